@@ -1,0 +1,42 @@
+// Platform layer: the one place that knows how the host opens and reads
+// the library's text files.
+//
+// The files are line-oriented text read in text mode, in which a carriage
+// return directly before a line feed is dropped. On Windows the C runtime's
+// text mode does that; elsewhere text_getc does it itself, so that CR LF
+// files read alike on every platform. Characters are read without
+// per-character locking: each FILE belongs to one call of the library.
+#ifndef LAGETRANS_CONFIG_TEXT_FILE_H
+#define LAGETRANS_CONFIG_TEXT_FILE_H
+
+#include <cstdio>
+
+// Separator that the readers put between a directory and a file name.
+#if defined(_WIN32)
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// Opens path for reading in text mode; nullptr when it cannot be opened
+// (a directory counts as a file that cannot be opened).
+std::FILE *open_text_file(const char *path);
+
+// Closes a file opened with open_text_file.
+void close_text_file(std::FILE *file);
+
+// Next character of a text-mode file, or EOF.
+inline int text_getc(std::FILE *file) {
+#if defined(_WIN32)
+    return _getc_nolock(file);
+#else
+    const int c = getc_unlocked(file);
+    if (c != '\r') return c;
+    const int next = getc_unlocked(file);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, file);
+    return c;
+#endif
+}
+
+#endif

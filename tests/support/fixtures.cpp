@@ -1,0 +1,102 @@
+#include "support/fixtures.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fixtures {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lagetrans-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::file(const std::string &name) const { return path_ + "/" + name; }
+
+void TempDir::write(const std::string &name, const std::string &bytes) const {
+    write_file(file(name), bytes);
+}
+
+void write_file(const std::string &path, const std::string &bytes) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) throw std::runtime_error("cannot write " + path);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::vector<lagetrans_char> wide(const std::string &text) {
+    std::vector<lagetrans_char> out;
+    for (unsigned char c : text) out.push_back(static_cast<lagetrans_char>(c));
+    out.push_back(0);
+    return out;
+}
+
+std::string narrow(const lagetrans_char *text) {
+    std::string out;
+    for (; *text != 0; ++text) out.push_back(static_cast<char>(*text & 0xFF));
+    return out;
+}
+
+namespace {
+bool blank(unsigned char c) { return std::isspace(c) != 0; }
+}
+
+std::string scramble(const std::string &text, int key) {
+    // Stored s at position p stands for (s + (p mod K) - K + 1) mod 256, so
+    // s = (c - (p mod K) + K - 1) mod 256. Leading blanks of a line are
+    // decoded at position 0 by the reader, so they are stored for position 0.
+    std::string out = std::to_string(key) + "\n";
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = text.find('\n', i);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(i, end - i);
+        size_t first = 0;
+        while (first < line.size() && blank(static_cast<unsigned char>(line[first]))) ++first;
+        for (size_t k = 0; k < line.size(); ++k) {
+            long p = k < first ? 0 : static_cast<long>(k - first);
+            long c = static_cast<unsigned char>(line[k]);
+            long s = (c - (p % key) + key - 1) % 256;
+            if (s < 0) s += 256;
+            // A stored line feed would end the line: such a character cannot
+            // be scrambled with this key at this position.
+            if (s == '\n') throw std::runtime_error("character cannot be scrambled");
+            out.push_back(static_cast<char>(s));
+        }
+        if (end < text.size()) out.push_back('\n');
+        i = end + 1;
+    }
+    return out;
+}
+
+std::string crlf(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string &dir) {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr) throw std::runtime_error("getcwd failed");
+    previous_ = buffer;
+    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+    if (chdir(previous_.c_str()) != 0) std::perror("chdir");
+}
+
+}  // namespace fixtures
