@@ -1,0 +1,85 @@
+#include "core/datum_shift.h"
+
+#include <cmath>
+
+#include "lagetrans.h"
+
+namespace {
+
+// Rotation matrix R = R3(rz) R2(ry) R1(rx) with the full sines and cosines.
+// A positive angle turns the coordinate axes, so a point's coordinates
+// turn the other way (the coordinate-frame sense).
+void rotation_matrix(double rx, double ry, double rz, double r[3][3]) {
+    const double cx = std::cos(rx), sx = std::sin(rx);
+    const double cy = std::cos(ry), sy = std::sin(ry);
+    const double cz = std::cos(rz), sz = std::sin(rz);
+    r[0][0] = cy * cz;
+    r[0][1] = cx * sz + sx * sy * cz;
+    r[0][2] = sx * sz - cx * sy * cz;
+    r[1][0] = -cy * sz;
+    r[1][1] = cx * cz - sx * sy * sz;
+    r[1][2] = sx * cz + cx * sy * sz;
+    r[2][0] = sy;
+    r[2][1] = -sx * cy;
+    r[2][2] = cx * cy;
+}
+
+}  // namespace
+
+DatumParameters datum_parameters_of_record(const double *record) {
+    DatumParameters s;
+    s.tx = record[LAGETRANS_DATUM_TX];
+    s.ty = record[LAGETRANS_DATUM_TY];
+    s.tz = record[LAGETRANS_DATUM_TZ];
+    s.rx = record[LAGETRANS_DATUM_RX];
+    s.ry = record[LAGETRANS_DATUM_RY];
+    s.rz = record[LAGETRANS_DATUM_RZ];
+    s.scale = record[LAGETRANS_DATUM_SCALE];
+    s.ref_x = record[LAGETRANS_DATUM_REF_X];
+    s.ref_y = record[LAGETRANS_DATUM_REF_Y];
+    s.ref_z = record[LAGETRANS_DATUM_REF_Z];
+    s.inter_tx = record[LAGETRANS_INTER_TX];
+    s.inter_ty = record[LAGETRANS_INTER_TY];
+    s.inter_tz = record[LAGETRANS_INTER_TZ];
+    s.inter_rx = record[LAGETRANS_INTER_RX];
+    s.inter_ry = record[LAGETRANS_INTER_RY];
+    s.inter_rz = record[LAGETRANS_INTER_RZ];
+    s.inter_scale = record[LAGETRANS_INTER_SCALE];
+    s.inter_ref_x = record[LAGETRANS_INTER_REF_X];
+    s.inter_ref_y = record[LAGETRANS_INTER_REF_Y];
+    s.inter_ref_z = record[LAGETRANS_INTER_REF_Z];
+    return s;
+}
+
+void similarity_transform(const DatumParameters &s, const double *p, double *p_out) {
+    // First stage: P1 = T + m R (P - C).
+    const double d[3] = {p[0] - s.ref_x, p[1] - s.ref_y, p[2] - s.ref_z};
+    double r[3][3];
+    rotation_matrix(s.rx, s.ry, s.rz, r);
+    const double t[3] = {s.tx, s.ty, s.tz};
+    double p1[3];
+    for (int i = 0; i < 3; ++i) {
+        p1[i] = t[i] + s.scale * (r[i][0] * d[0] + r[i][1] * d[1] + r[i][2] * d[2]);
+    }
+
+    // The second stage is switched off by zero translations and rotations;
+    // its scale and reduction point are then not looked at.
+    if (s.inter_tx == 0.0 && s.inter_ty == 0.0 && s.inter_tz == 0.0 && s.inter_rx == 0.0 &&
+        s.inter_ry == 0.0 && s.inter_rz == 0.0) {
+        p_out[0] = p1[0];
+        p_out[1] = p1[1];
+        p_out[2] = p1[2];
+        return;
+    }
+
+    // Second stage, the exact inverse of P1 = Tz + mz Rz (P' - Cz):
+    // P' = Cz + (1 / mz) Rz^T (P1 - Tz). It leads out of the intermediate
+    // system into the system of the result.
+    double rz[3][3];
+    rotation_matrix(s.inter_rx, s.inter_ry, s.inter_rz, rz);
+    const double e[3] = {p1[0] - s.inter_tx, p1[1] - s.inter_ty, p1[2] - s.inter_tz};
+    const double cz[3] = {s.inter_ref_x, s.inter_ref_y, s.inter_ref_z};
+    for (int i = 0; i < 3; ++i) {
+        p_out[i] = cz[i] + (1.0 / s.inter_scale) * (rz[0][i] * e[0] + rz[1][i] * e[1] + rz[2][i] * e[2]);
+    }
+}

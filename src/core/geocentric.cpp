@@ -1,0 +1,82 @@
+#include "core/geocentric.h"
+
+#include <cmath>
+
+namespace {
+
+// Radians per degree, as the library's files and interface use it.
+constexpr double kDegree = 0.0174532925199433;
+
+// At most this many passes of the inverse iteration.
+constexpr int kMaxPasses = 20;
+
+}  // namespace
+
+void geographic_to_geocentric(double a, double b, double phi, double lambda, double h,
+                              double *xyz) {
+    // e^2 = 1 - b^2/a^2, the first eccentricity squared.
+    const double e2 = 1.0 - ((b / a) * b) / a;
+    // W = sqrt(1 - e^2 sin^2 phi); a / W is the prime-vertical radius N.
+    const double w = std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+    xyz[0] = (a / w + h) * std::cos(phi) * std::cos(lambda);
+    xyz[1] = (a / w + h) * std::cos(phi) * std::sin(lambda);
+    // N (1 - e^2) = (b^2 / a) / W.
+    xyz[2] = (((b / a) * b) / w + h) * std::sin(phi);
+}
+
+std::int32_t geocentric_to_geographic(double a, double b, double x, double y, double z,
+                                      double *plh) {
+    // Distance from the polar axis, metres.
+    const double p = std::sqrt(x * x + y * y);
+
+    if (p == 0.0) {
+        // On the polar axis latitude is a pole, the longitude is free and the
+        // height is measured along the axis from the pole.
+        plh[0] = (z < 0.0 ? -90.0 : 90.0) * kDegree;
+        plh[1] = 0.0;
+        plh[2] = std::fabs(z) - b;
+        return 0;
+    }
+
+    // e'^2 = (a^2 - b^2) / b^2, the second eccentricity squared, and
+    // c = a^2 / b, the polar radius of curvature.
+    const double ep2 = ((a * a - b * b) / b) / b;
+    const double c = a * a / b;
+
+    // The longitude comes from the arc sine, so it is right for |lambda| < 90
+    // degrees only (points with X > 0).
+    const double lambda = std::asin(y / p);
+
+    // t = tan(phi); its value on the sphere through the point, a^2 Z / (b^2 p),
+    // starts the iteration.
+    const double q = a * a * z / (b * b * p);
+    double t = q;
+    double t_prev = 0.0;
+    double h = 1.0;
+    double h_prev = 0.0;
+
+    // Converged when latitude moves by less than 0.1 mm on the ellipsoid
+    // (0.0001 / a radians, expressed in tan(phi)) and height by less than
+    // 0.1 mm.
+    auto converged = [&]() {
+        return std::fabs(t - t_prev) <= (0.0001 / a) * (1.0 + t * t) &&
+               std::fabs(h - h_prev) <= 0.0001;
+    };
+
+    for (int pass = 0; !converged() && pass < kMaxPasses; ++pass) {
+        // Prime-vertical radius N = c / V with V^2 = 1 + e'^2 cos^2(phi) and
+        // cos^2(phi) = 1 / (1 + t^2).
+        const double n = c / std::sqrt(1.0 + ep2 / (1.0 + t * t));
+        const double cos_phi = std::sqrt(1.0 / (1.0 + t * t));
+        t_prev = t;
+        h_prev = h;
+        h = p / cos_phi - n;
+        t = q / (1.0 + ep2 * h / (n + h));
+    }
+    if (!converged()) return 90;
+
+    plh[0] = std::atan(t);
+    plh[1] = lambda;
+    plh[2] = h;
+    return 0;
+}
