@@ -1,6 +1,9 @@
+#include "errors/messages.h"
 #include "lagetrans.h"
 
-// The message table is not available yet: every code gives the empty text.
-extern "C" void transfm_dll(int32_t, const lagetrans_char *, lagetrans_char *message) {
-    message[0] = 0;
+// The message is composed straight into the caller's buffer, whose size the
+// caller guarantees for the code it passes.
+extern "C" void transfm_dll(int32_t code, const lagetrans_char *file_name,
+                            lagetrans_char *message) {
+    compose_message(code, file_name, message);
 }
