@@ -68,9 +68,11 @@ std::string scramble(const std::string &text, int key) {
             long c = static_cast<unsigned char>(line[k]);
             long s = (c - (p % key) + key - 1) % 256;
             if (s < 0) s += 256;
-            // A stored line feed would end the line: such a character cannot
-            // be scrambled with this key at this position.
-            if (s == '\n') throw std::runtime_error("character cannot be scrambled");
+            // A stored line feed would end the line, and a stored carriage
+            // return before the line end would be dropped in text mode: such
+            // a character cannot be scrambled with this key at this position.
+            if (s == '\n' || (s == '\r' && k + 1 == line.size()))
+                throw std::runtime_error("character cannot be scrambled");
             out.push_back(static_cast<char>(s));
         }
         if (end < text.size()) out.push_back('\n');
