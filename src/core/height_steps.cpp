@@ -1,0 +1,161 @@
+#include "core/height_steps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "config/line_reader.h"
+#include "config/text_file.h"
+#include "core/geocentric.h"
+#include "height/undulation.h"
+
+namespace {
+
+// The iteration stops when the normal height reproduced through the Bessel
+// datum is within this many metres of the given one.
+constexpr double kNormalHeightTolerance = 0.001;
+
+// At most this many passes of the normal-height iteration.
+constexpr std::int32_t kMaxHeightPasses = 20;
+
+// Room for a directory of 298 characters, the separator and "hoehe.ini".
+constexpr int kHeightFilePathSize = 320;
+
+// One positive length from the next data line: 0, or fail_code when the
+// line does not start with a number or the number is not above 0, 1100 at
+// the end of the file.
+std::int32_t read_positive_length(std::FILE *file, std::int32_t config_key,
+                                  std::int32_t fail_code, double *value) {
+    char line[kLineBufferSize];
+    int kind;
+    while ((kind = read_config_line(file, line, config_key)) < kDataLine) {
+    }
+    if (kind == kEndOfFile) return 1100;
+    // The word after the number (a unit or comment) is not used; its buffer
+    // is as large as the line so that it always fits.
+    char word[kLineBufferSize];
+    const int items = std::sscanf(line, "%lf %s", value, word);
+    if ((items != 1 && items != 2) || !(*value > 0)) return fail_code;
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t read_bessel_axes(const char *directory, double *a_bessel, double *b_bessel) {
+    char path[kHeightFilePathSize];
+    if (directory[0] == '\0') {
+        std::snprintf(path, sizeof path, "hoehe.ini");
+    } else {
+        std::snprintf(path, sizeof path, "%s%choehe.ini", directory, kPathSeparator);
+    }
+    std::FILE *file = open_text_file(path);
+    if (file == nullptr) return 1110;
+
+    std::int32_t config_key = 0;
+    std::int32_t result = 0;
+    if (!read_config_key(file, &config_key)) {
+        result = 1100;
+    } else {
+        result = read_positive_length(file, config_key, 1027, a_bessel);
+        if (result == 0) result = read_positive_length(file, config_key, 1028, b_bessel);
+    }
+    close_text_file(file);
+    return result;
+}
+
+void first_height_step(const HeightContext *context, double phi, double lambda, double *h,
+                       double *normal_height, HeightState *state) {
+    if (context->source_height_flag == -1) {
+        // A normal height of a non-Bessel source is left to the iteration.
+        if (!context->source_geocentric && context->source_bessel) {
+            double n = 0;
+            state->code_h = compute_undulation(context->directory, lambda, phi, &n);
+            *h = *h + n;
+        }
+        return;
+    }
+    if (!context->source_bessel) return;
+    if (context->target_height_flag == -1 && !context->source_geocentric) {
+        double n = 0;
+        state->code_h = compute_undulation(context->directory, lambda, phi, &n);
+        *normal_height = *h - n;
+    } else {
+        *normal_height = *h;
+    }
+}
+
+void start_height_pass(const HeightContext *context, double phi, double lambda, double *h,
+                       HeightState *state) {
+    if (context->source_height_flag != -1 || context->source_bessel || state->code_h != 0) {
+        return;
+    }
+    // The first pass starts from h = H (delta 0).
+    *h = *h + state->delta;
+    state->phi0 = phi;
+    state->lambda0 = lambda;
+    state->pass = state->pass + 1;
+}
+
+bool second_height_step_runs(const HeightContext *context, const HeightState *state) {
+    // A running iteration always needs its test, whether or not the normal
+    // height is asked for: otherwise a given normal height would enter the
+    // datum shift as an ellipsoidal one.
+    if (state->pass > 0) return true;
+    if (context->target_height_flag != -1) return false;
+    const bool neither_bessel = !context->source_bessel && !context->target_bessel;
+    return (context->source_height_flag != -1 && neither_bessel) ||
+           (context->source_bessel && context->source_geocentric);
+}
+
+std::int32_t second_height_step(const HeightContext *context, const double *hub_xyz,
+                                double *phi, double *lambda, double *normal_height,
+                                HeightState *state, bool *repeat) {
+    *repeat = false;
+
+    // The Bessel axes come from the height model, not from a definition
+    // record. An unreadable head is a height model failure like any other:
+    // the point is finished without the height, and the code (1000 + code_h)
+    // returned with it, the iteration ending with the last h.
+    double a_bessel = 0;
+    double b_bessel = 0;
+    const std::int32_t head = read_bessel_axes(context->directory, &a_bessel, &b_bessel);
+    if (head != 0) {
+        state->code_h = head - 1000;
+        return 0;
+    }
+
+    double plh_bessel[3];
+    const std::int32_t code = geocentric_to_geographic(a_bessel, b_bessel, hub_xyz[0],
+                                                       hub_xyz[1], hub_xyz[2], plh_bessel);
+    if (code != 0) return code;
+
+    double n = 0;
+    state->code_h = compute_undulation(context->directory, plh_bessel[1], plh_bessel[0], &n);
+
+    if (state->pass == 0) {
+        *normal_height = plh_bessel[2] - n;
+        return 0;
+    }
+
+    // Given normal height minus the one that the current h produces.
+    const double diff = *normal_height - (plh_bessel[2] - n);
+    if (std::fabs(diff) > kNormalHeightTolerance && state->code_h == 0) {
+        if (state->pass < kMaxHeightPasses) {
+            state->delta = diff;
+            *phi = state->phi0;
+            *lambda = state->lambda0;
+            *repeat = true;
+            return 0;
+        }
+        return 92;
+    }
+    return 0;
+}
+
+void third_height_step(const HeightContext *context, double phi, double lambda, double h,
+                       double *normal_height, HeightState *state) {
+    if (context->source_height_flag == -1 || !context->target_bessel) return;
+    if (context->source_bessel && !context->source_geocentric) return;
+    double n = 0;
+    state->code_h = compute_undulation(context->directory, lambda, phi, &n);
+    *normal_height = h - n;
+}

@@ -1,0 +1,240 @@
+#include "core/transformation.h"
+
+#include "core/angle_units.h"
+#include "core/central_meridian.h"
+#include "core/datum_shift.h"
+#include "core/gauss_krueger_zone.h"
+#include "core/geocentric.h"
+#include "core/height_steps.h"
+#include "core/plane_reduction.h"
+#include "core/system_type.h"
+#include "lagetrans.h"
+#include "projection/projections.h"
+
+namespace {
+
+// Tolerances handed to the projections: angles (radians), lengths (metres)
+// and the series of powers of the eccentricity.
+constexpr double kAngleTolerance = 1e-10;
+constexpr double kLengthTolerance = 1e-4;
+constexpr double kSeriesTolerance = 1e-12;
+
+// A projection type that is none of the four kinds.
+constexpr std::int32_t kUnknownProjectionType = 112;
+
+// Source system coordinates (x northing, y easting, after nothing) to
+// geographic coordinates phi, lambda (radians) on the source ellipsoid.
+// Projection codes are passed on.
+std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
+                                  const CentralMeridian *meridian, double x, double y,
+                                  double *phi, double *lambda) {
+    const double a = record[LAGETRANS_SEMI_MAJOR];
+    const double b = record[LAGETRANS_SEMI_MINOR];
+    const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
+    double pair[2];
+
+    switch (kind) {
+    case kGeographicCoordinates:
+        *phi = x * kRadiansPerDegree;
+        *lambda = y * kRadiansPerDegree;
+        return 0;
+    case kSoldnerCoordinates: {
+        reduce_plane_coordinates(record, &x, &y);
+        // The projections take and give plane pairs as (Y, X).
+        const std::int32_t code =
+            soldner_to_geographic(a, b, y, x, phi_origin, meridian->lambda0, pair,
+                                  kAngleTolerance, kLengthTolerance, kSeriesTolerance);
+        if (code != 0) return code;
+        *phi = pair[0];
+        *lambda = pair[1];
+        return 0;
+    }
+    case kGaussKruegerCoordinates: {
+        reduce_plane_coordinates(record, &x, &y);
+        std::int32_t zone = 0;
+        double x_conformal = 0;
+        double y_conformal = 0;
+        gauss_krueger_source_zone(record, x, y, &zone, &x_conformal, &y_conformal);
+        const std::int32_t code = conformal_to_geographic(
+            a, b, y_conformal, x_conformal, phi_origin, pair, kAngleTolerance, kSeriesTolerance);
+        if (code != 0) return code;
+        *phi = pair[0];
+        gauss_krueger_source_longitude(meridian, zone, pair[1], lambda);
+        return 0;
+    }
+    default:
+        // Geocentric coordinates are used as they are.
+        return 0;
+    }
+}
+
+// Geographic coordinates phi, lambda (radians) on the target ellipsoid to
+// the target system's coordinates x (northing), y (easting).
+std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
+                                  const CentralMeridian *meridian, std::int32_t zone_number,
+                                  double phi, double lambda, double *x, double *y) {
+    const double a = record[LAGETRANS_SEMI_MAJOR];
+    const double b = record[LAGETRANS_SEMI_MINOR];
+    const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
+    double pair[2];
+
+    if (kind == kGeographicCoordinates) {
+        *x = phi / kRadiansPerDegree;
+        *y = lambda / kRadiansPerDegree;
+        return 0;
+    }
+    if (kind == kSoldnerCoordinates) {
+        const std::int32_t code =
+            geographic_to_soldner(a, b, phi, lambda, phi_origin, meridian->lambda0, pair,
+                                  kAngleTolerance, kLengthTolerance, kSeriesTolerance);
+        if (code != 0) return code;
+        *y = pair[0];
+        *x = pair[1];
+    } else {
+        std::int32_t zone = 0;
+        double central_meridian = 0;
+        gauss_krueger_target_zone(meridian, zone_number, lambda, &zone, &central_meridian);
+        const std::int32_t code =
+            geographic_to_conformal(a, b, phi, lambda, phi_origin, central_meridian, pair,
+                                    kLengthTolerance, kSeriesTolerance);
+        if (code != 0) return code;
+        gauss_krueger_target_plane(record, zone, pair[0], pair[1], x, y);
+    }
+    restore_plane_coordinates(record, x, y);
+    return 0;
+}
+
+void copy_point(const double *from, double *to) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+}
+
+}  // namespace
+
+std::int32_t transform_point(const double *in, const char *source_type,
+                             const char *target_type, double *out,
+                             const char *source_ellipsoid, const double *source_record,
+                             const char *target_ellipsoid, const double *target_record,
+                             std::int32_t zone_number, std::int32_t source_height_flag,
+                             std::int32_t target_height_flag, const char *directory) {
+    // The input is read in full before out is written: they may be one array.
+    double x = in[0];
+    double y = in[1];
+    double h = in[2];
+    out[0] = 0;
+    out[1] = 0;
+    out[2] = 0;
+    out[3] = h;
+
+    const CoordinateKind source_kind = coordinate_kind(source_type);
+    const CoordinateKind target_kind = coordinate_kind(target_type);
+    if (source_kind == kUnknownCoordinates || target_kind == kUnknownCoordinates) {
+        return kUnknownProjectionType;
+    }
+    const bool source_geocentric = source_kind == kGeocentricCoordinates;
+    const bool source_bessel = is_bessel_ellipsoid(source_ellipsoid);
+    const bool target_bessel = is_bessel_ellipsoid(target_ellipsoid);
+    const bool same = same_ellipsoid(source_ellipsoid, target_ellipsoid);
+
+    CentralMeridian source_meridian;
+    CentralMeridian target_meridian;
+    decode_central_meridian(source_record[LAGETRANS_ORIGIN_LON], &source_meridian);
+    decode_central_meridian(target_record[LAGETRANS_ORIGIN_LON], &target_meridian);
+
+    // Geographic coordinates of the point on the source ellipsoid, radians.
+    double phi = 0;
+    double lambda = 0;
+    std::int32_t code =
+        source_to_geographic(source_kind, source_record, &source_meridian, x, y, &phi, &lambda);
+    if (code != 0) return code;
+
+    const HeightContext heights = {directory,     source_height_flag, target_height_flag,
+                                   source_bessel, target_bessel,      source_geocentric};
+    HeightState state = {0, 0, 0.0, 0.0, 0.0};
+    first_height_step(&heights, phi, lambda, &h, &out[3], &state);
+
+    // Geocentric coordinates in the target datum, metres.
+    double target_xyz[3];
+    for (;;) {
+        start_height_pass(&heights, phi, lambda, &h, &state);
+
+        double source_xyz[3];
+        if (source_geocentric) {
+            source_xyz[0] = x;
+            source_xyz[1] = y;
+            source_xyz[2] = h;
+        } else {
+            geographic_to_geocentric(source_record[LAGETRANS_SEMI_MAJOR],
+                                     source_record[LAGETRANS_SEMI_MINOR], phi, lambda, h,
+                                     source_xyz);
+        }
+
+        // One datum on both sides, and no hub needed for the heights: the
+        // point keeps its geocentric coordinates.
+        if (same && (source_bessel || target_bessel || target_kind == kGeocentricCoordinates) &&
+            state.pass == 0) {
+            copy_point(source_xyz, target_xyz);
+            break;
+        }
+
+        // Into the Bessel datum.
+        double hub_xyz[3];
+        if (source_bessel) {
+            copy_point(source_xyz, hub_xyz);
+        } else {
+            similarity_transform(datum_parameters_of_record(source_record), source_xyz, hub_xyz);
+        }
+
+        if (second_height_step_runs(&heights, &state)) {
+            bool repeat = false;
+            code = second_height_step(&heights, hub_xyz, &phi, &lambda, &out[3], &state,
+                                      &repeat);
+            if (code != 0) return code;
+            if (repeat) continue;
+        }
+
+        // Out of the Bessel datum. With the same ellipsoid on both sides the
+        // hub served only the heights and the point keeps its datum.
+        if (target_bessel && !same) {
+            copy_point(hub_xyz, target_xyz);
+        } else if (same) {
+            copy_point(source_xyz, target_xyz);
+        } else {
+            similarity_transform(datum_parameters_of_record(target_record), hub_xyz, target_xyz);
+        }
+        break;
+    }
+
+    if (target_kind == kGeocentricCoordinates) {
+        copy_point(target_xyz, out);
+    } else {
+        // Geographic coordinates and height on the target ellipsoid. On one
+        // and the same Bessel ellipsoid the source's values are exact and
+        // need no round trip through geocentric coordinates.
+        double plh[3];
+        if (source_bessel && target_bessel && same && !source_geocentric) {
+            plh[0] = phi;
+            plh[1] = lambda;
+            plh[2] = h;
+        } else {
+            code = geocentric_to_geographic(target_record[LAGETRANS_SEMI_MAJOR],
+                                            target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
+                                            target_xyz[1], target_xyz[2], plh);
+            if (code != 0) return code;
+        }
+
+        third_height_step(&heights, plh[0], plh[1], plh[2], &out[3], &state);
+
+        double tx = 0;
+        double ty = 0;
+        code = geographic_to_target(target_kind, target_record, &target_meridian, zone_number,
+                                    plh[0], plh[1], &tx, &ty);
+        if (code != 0) return code;
+        out[0] = tx;
+        out[1] = ty;
+        out[2] = plh[2];
+    }
+
+    return state.code_h == 0 ? 0 : 1000 + state.code_h;
+}

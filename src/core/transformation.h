@@ -1,0 +1,36 @@
+// The transformation pipeline: one point from a source system into a
+// target system, each given by its projection type, ellipsoid name and
+// definition record.
+//
+// System coordinates -> geographic coordinates on the source ellipsoid ->
+// geocentric -> into the Bessel datum (the hub of every datum shift) ->
+// out of it into the target datum -> geographic on the target ellipsoid ->
+// target system coordinates; heights are carried along and converted
+// between ellipsoidal and normal heights on request (height_steps.h).
+#ifndef LAGETRANS_CORE_TRANSFORMATION_H
+#define LAGETRANS_CORE_TRANSFORMATION_H
+
+#include <cstdint>
+
+// in: 3 doubles, the source point: X (northing) / latitude in degrees /
+//     geocentric X; Y (easting) / longitude in degrees / geocentric Y;
+//     height h or H, or geocentric Z. Read completely before out is
+//     written, so in and out may be the same array.
+// out: 4 doubles, the target point: X / latitude / geocentric X; Y /
+//     longitude / geocentric Y; ellipsoidal height above the target
+//     ellipsoid or geocentric Z; the normal height or the input height.
+// Texts are 8-bit: projection types (at most 13 characters), ellipsoid
+// names (at most 10), directory of "hoehe.ini" (at most 298).
+// zone_number: the target's Gauss-Krueger zone for an explicit central
+// meridian. source_height_flag -1: in[2] is a normal height;
+// target_height_flag -1: out[3] receives the normal height.
+// Result 0; 90, 92, 112, 201-208, 301-305, 401-405, 501-503 with out[0..2]
+// at 0; 1000 + c when the height model reported c, the point complete.
+std::int32_t transform_point(const double *in, const char *source_type,
+                             const char *target_type, double *out,
+                             const char *source_ellipsoid, const double *source_record,
+                             const char *target_ellipsoid, const double *target_record,
+                             std::int32_t zone_number, std::int32_t source_height_flag,
+                             std::int32_t target_height_flag, const char *directory);
+
+#endif
