@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The whole test run, on a fresh Debian 12 machine as root:
+#
+#   bash scripts/test.sh
+#
+# 1. installs the packages the tests need (those already installed are
+#    skipped),
+# 2. configures and builds everything (library, tests, benchmarks, tools)
+#    into build/ci, and runs the tests with CTest,
+# 3. cross-builds the Windows DLL and runs its loader test under Wine
+#    (scripts/test-windows.sh),
+# 4. runs scripts/test-sanitizers.sh and scripts/test-fuzz.sh where they
+#    exist.
+# Benchmarks are built, not run. Exits non-zero when any step fails.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/ci"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+packages=(
+  cmake g++ libgtest-dev libbenchmark-dev
+  libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data
+  g++-mingw-w64-x86-64 wine64
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  hyperfine
+)
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "packages"
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]} > 0)); then
+  echo "installing: ${missing[*]}"
+  if [[ "$(id -u)" -ne 0 ]]; then
+    echo "test.sh: installing packages needs root" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update || exit 1
+  apt-get install -y -q "${missing[@]}" </dev/null || exit 1
+else
+  echo "all installed"
+fi
+
+failed=()
+run_step() {
+  local name="$1"
+  shift
+  step "$name"
+  local start=$SECONDS
+  if "$@"; then
+    echo "---- $name: ok ($((SECONDS - start)) s)"
+  else
+    echo "---- $name: FAILED ($((SECONDS - start)) s)"
+    failed+=("$name")
+  fi
+}
+
+build_all() {
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$build" -j "$jobs"
+}
+
+run_step "build (build/ci)" build_all
+if [[ ${#failed[@]} -eq 0 ]]; then
+  run_step "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+fi
+run_step "windows DLL under Wine" bash "$root/scripts/test-windows.sh"
+for script in test-sanitizers.sh test-fuzz.sh; do
+  if [[ -f "$root/scripts/$script" ]]; then
+    run_step "$script" bash "$root/scripts/$script"
+  fi
+done
+
+echo
+if ((${#failed[@]} > 0)); then
+  printf 'test.sh: FAILED steps:'
+  printf ' [%s]' "${failed[@]}"
+  printf '\n'
+  exit 1
+fi
+echo "test.sh: every step passed"
