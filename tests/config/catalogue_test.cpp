@@ -269,6 +269,7 @@ TEST(Catalogue, GarbageAndOverlongLinesGiveAClearCode) {
         // A quoted name longer than a line: the first part has no closing
         // quote.
         {"1 0\n5\n\"" + std::string(1500, 'x') + "\"\n", 700},
+        // Blanks longer than a line are passed over before the line starts.
         {"2 0\n5\n\"a\"\n" + std::string(3000, ' ') + "x" + std::string(3000, 'y') + "\n", 601},
     };
     for (const Case &k : cases) {
