@@ -1,0 +1,38 @@
+// Reading a text file line by line, in large blocks.
+#ifndef LAGETRANS_CLI_INPUT_LINES_H
+#define LAGETRANS_CLI_INPUT_LINES_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class InputLines {
+public:
+    // Reads from file, which stays owned by the caller.
+    explicit InputLines(std::FILE *file);
+
+    // The next line without its line feed and without a carriage return
+    // directly before it (CR LF files read like LF files). False at the
+    // end of the input or after a read error.
+    bool next(std::string *line);
+
+    // True when reading stopped on an error rather than the end.
+    bool failed() const { return failed_; }
+
+private:
+    bool refill();
+
+    std::FILE *file_;
+    std::vector<char> buffer_;
+    size_t position_ = 0;
+    size_t end_ = 0;
+    bool at_end_ = false;
+    bool failed_ = false;
+};
+
+// Number of lines of the file at path (a last line without a line feed
+// counts); -1 when it cannot be read.
+std::int64_t count_lines(const std::string &path);
+
+#endif
