@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,8 +35,11 @@ struct ScratchDirectory {
     std::string path;
     std::vector<std::string> files;
     ScratchDirectory() {
-        char pattern[] = "/tmp/lagetrans-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
+        // TMPDIR lets a run put the files on a memory file system.
+        const char *base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") +
+                              "/lagetrans-fuzz-XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) {
             std::perror("mkdtemp");
             std::abort();
         }
