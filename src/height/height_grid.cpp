@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/line_reader.h"
+#include "height/grid_line_skip.h"
 #include "height/height_model_file.h"
 
 namespace {
@@ -29,9 +30,15 @@ const char *end_of_value(const char *text) {
 }
 
 // Reads forward until grid line number target is in lines.line. Comment
-// lines are not counted. Result 0, or 100 at the end of the file.
+// lines are not counted; the lines before the target are passed over
+// without being delivered. Result 0, or 100 at the end of the file.
 std::int32_t advance_to_line(GridLines *lines, std::int64_t target) {
-    while (lines->index < target) {
+    while (lines->index < target - 1) {
+        const int kind = skip_config_line(lines->file, lines->config_key);
+        if (kind == kEndOfFile) return kHeightModelEndOfFile;
+        if (kind >= kDataLine) ++lines->index;
+    }
+    if (lines->index < target) {
         int kind;
         do {
             kind = read_config_line(lines->file, lines->line, lines->config_key);
