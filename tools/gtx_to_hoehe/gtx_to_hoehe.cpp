@@ -87,10 +87,11 @@ bool parse_degrees(const char *text, double *value) {
     return errno == 0 && end != text && *end == '\0';
 }
 
-// Text of a range bound or spacing: the shortest that reads back exactly.
+// Text of a range bound or spacing: the fewest decimals that read back
+// exactly, without an exponent.
 void format_angle(double value, char *text, int size) {
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, size, "%.*g", digits, value);
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(text, size, "%.*f", decimals, value);
         if (std::strtod(text, nullptr) == value) return;
     }
 }
