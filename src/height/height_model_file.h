@@ -23,9 +23,10 @@ constexpr std::int32_t kHeightModelBadGridValue = 109;   // grid value unreadabl
 constexpr std::int32_t kHeightModelLongitudeRange = 106; // line 30
 constexpr std::int32_t kHeightModelLatitudeRange = 107;  // line 31
 
-// Room for the composed file name: a directory of at most 99 characters,
-// the separator, "hoehe.ini" and the terminator.
-constexpr int kHeightModelPathSize = 110;
+// Room for the composed file name: a directory of at most 298 characters
+// (as transr_dll passes it on), the separator, "hoehe.ini" and the
+// terminator.
+constexpr int kHeightModelPathSize = 298 + 1 + 9 + 1;
 
 // The header of the height model, lines 1 to 31, converted.
 struct HeightModel {

@@ -251,9 +251,9 @@ TEST(HeightModelFile, Location) {
     EXPECT_STREQ(path, "hoehe.ini");
     ASSERT_EQ(height_model_path("./", path), 0);
     EXPECT_EQ(std::string(path), std::string("./") + kPathSeparator + "hoehe.ini");
-    // The longest directory text, 99 characters, fits; a longer one would
-    // be cut and is refused.
-    const std::string longest(99, 'd');
+    // The longest directory text that transr_dll passes, 298 characters,
+    // fits; a longer one would be cut and is refused.
+    const std::string longest(298, 'd');
     ASSERT_EQ(height_model_path(longest.c_str(), path), 0);
     EXPECT_EQ(std::string(path), longest + kPathSeparator + "hoehe.ini");
     EXPECT_EQ(height_model_path((longest + "d").c_str(), path), 110);
