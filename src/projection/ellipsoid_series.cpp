@@ -16,7 +16,11 @@ bool arc_factor_sum(double e2, double tol, double *s) {
 }
 
 bool arc_correction_sum(double e2, double phi, double tol, double *e) {
-    const double sin_phi = std::sin(phi);
+    // The powers sin^(2k)φ and the d_k are the same for every term.
+    PowerTable sin_powers;
+    begin_power_table(std::sin(phi), 2, &sin_powers);
+    double d[kSeriesIndexLimit];
+    d[0] = 1.0;
     double r = next_r(1.0, 1);
     double sum = arc_coefficient(e2, 1, r);  // c_1, whose inner sum is empty
     double last_term = kSeriesStart;
@@ -25,13 +29,10 @@ bool arc_correction_sum(double e2, double phi, double tol, double *e) {
         ++n;
         r = next_r(r, n);
         const double c_n = arc_coefficient(e2, n, r);
+        d[n - 1] = next_d(d[n - 2], n - 1);
         // Σ_(k=1…n−1) sin^(2k)φ·(d_k·c_n)
         double inner = 0.0;
-        double d = 1.0;
-        for (int k = 1; k <= n - 1; ++k) {
-            d = next_d(d, k);
-            inner += std::pow(sin_phi, 2 * k) * (d * c_n);
-        }
+        for (int k = 1; k <= n - 1; ++k) inner += table_power(&sin_powers, k) * (d[k] * c_n);
         last_term = c_n + inner;
         sum += last_term;
     }
@@ -91,8 +92,15 @@ inline double next_binomial(double previous, int order, int j) {
 
 }  // namespace
 
-void geodesic_sums(int order, double s_f, GeodesicForm form, double angle, double *m, double *p) {
-    const double sin_angle = std::sin(angle);
+void begin_power_table(double base, int step, PowerTable *table) {
+    table->base = base;
+    table->step = step;
+    table->count = 0;
+}
+
+void geodesic_sums_tabled(int order, PowerTable *s_powers, GeodesicForm form,
+                          PowerTable *angle_powers, double *m, double *p) {
+    const double s_f = s_powers->base;
     double m_sum = 0.0;
     double p_sum = 0.0;
     double binomial = 1.0;  // C(N, 0)
@@ -101,23 +109,30 @@ void geodesic_sums(int order, double s_f, GeodesicForm form, double angle, doubl
     double h = 0.0;         // h_0
     for (int j = 0; j <= order; ++j) {
         if (j > 0) binomial = next_binomial(binomial, order, j);
-        const double s_power = std::pow(s_f, j);
+        const double s_power = table_power(s_powers, j);
         m_sum += binomial * g * s_power;
-        if (p == nullptr) {
-            g = next_g(g, j);
-            continue;
-        }
-        p_sum += binomial * g * h;
-        if (j == order) break;
-        // h_(j+1) from h_j
-        if (j > 0) d = next_d(d, j);
-        if (form == GeodesicForm::kArc) {
-            h = (d * std::pow(sin_angle, 2 * j) * s_power + h) * s_f;
-        } else {
-            h = (d * std::pow(sin_angle, 2 * j) + h) * s_f;
+        if (p != nullptr) {
+            p_sum += binomial * g * h;
+            if (j < order) {
+                // h_(j+1) from h_j
+                if (j > 0) d = next_d(d, j);
+                if (form == GeodesicForm::kArc) {
+                    h = (d * table_power(angle_powers, j) * s_power + h) * s_f;
+                } else {
+                    h = (d * table_power(angle_powers, j) + h) * s_f;
+                }
+            }
         }
         g = next_g(g, j);
     }
     *m = m_sum;
     if (p != nullptr) *p = p_sum;
+}
+
+void geodesic_sums(int order, double s_f, GeodesicForm form, double angle, double *m, double *p) {
+    PowerTable s_powers;
+    begin_power_table(s_f, 1, &s_powers);
+    PowerTable angle_powers;
+    begin_power_table(std::sin(angle), 2, &angle_powers);
+    geodesic_sums_tabled(order, &s_powers, form, &angle_powers, m, p);
 }

@@ -127,6 +127,30 @@ void begin_complex_arc_series(double p_r, double p_i, ComplexArcSeries *series);
 void complex_arc_correction(ComplexArcSeries *series, double c_n, double *t_r, double *t_i);
 
 // ---------------------------------------------------------------------------
+// Powers base^(step·j), j = 0, 1, …, each taken with the power function the
+// first time it is asked for. Sums that need the same powers for many terms
+// or many orders read them here instead of taking them again: the values,
+// and so the sums, are the same to the last bit.
+
+struct PowerTable {
+    double base;
+    int step;
+    int count;                             // entries j = 0 … count − 1 are filled
+    double value[kSeriesIndexLimit + 1];   // value[j] = base^(step·j)
+};
+
+void begin_power_table(double base, int step, PowerTable *table);
+
+// base^(step·j), 0 ≤ j ≤ kSeriesIndexLimit.
+inline double table_power(PowerTable *table, int j) {
+    while (table->count <= j) {
+        table->value[table->count] = std::pow(table->base, table->step * table->count);
+        ++table->count;
+    }
+    return table->value[j];
+}
+
+// ---------------------------------------------------------------------------
 // Binomial sums of the Soldner geodesic series for an order N ≥ 0 at the
 // squared sine s_f = sin²β_f of a footpoint's reduced latitude:
 //   M_N = Σ_(j=0…N) C(N, j)·g_j·s_f^j,
@@ -140,5 +164,12 @@ enum class GeodesicForm { kArc, kLatitude };
 
 // Gives M_N in *m and, when p is not null, P_N in *p.
 void geodesic_sums(int order, double s_f, GeodesicForm form, double angle, double *m, double *p);
+
+// The same sums with the powers s_f^j and sin^(2j) of the angle read from
+// tables that the caller keeps for all orders at one footpoint and angle:
+// s_powers with base s_f and step 1, angle_powers with base sin σ or sin δ
+// and step 2 (not read, and may be null, when p is null).
+void geodesic_sums_tabled(int order, PowerTable *s_powers, GeodesicForm form,
+                          PowerTable *angle_powers, double *m, double *p);
 
 #endif

@@ -76,7 +76,11 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     double beta_f_previous = -kSeriesStart;
     double tau_previous = -kSeriesStart;
     double sigma_previous = -kSeriesStart;
-    double s_f = std::pow(std::sin(beta_f), 2);
+    // s_f^j at the current footpoint, and sin^(2j)β, the same in every pass.
+    PowerTable s_powers;
+    begin_power_table(std::pow(std::sin(beta_f), 2), 1, &s_powers);
+    PowerTable beta_powers;
+    begin_power_table(std::sin(beta), 2, &beta_powers);
     int pass = 0;
     while ((std::fabs(beta_f_previous - beta_f) > tol_angle ||
             std::fabs(tau_previous - tau) > tol_angle ||
@@ -87,7 +91,7 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
         tau_previous = tau;
         sigma_previous = sigma;
 
-        s_f = std::pow(std::sin(beta_f), 2);
+        begin_power_table(std::pow(std::sin(beta_f), 2), 1, &s_powers);
         const double cos_beta_f = std::cos(beta_f);
         const double half_sin_2tau = 0.5 * std::sin(2.0 * tau);
         double longitude_sum = 0.0;
@@ -96,7 +100,8 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
             b_n = next_b(b_n, n, e2);
             double m_sum;
             double p_sum;
-            geodesic_sums(n - 1, s_f, GeodesicForm::kLatitude, beta, &m_sum, &p_sum);
+            geodesic_sums_tabled(n - 1, &s_powers, GeodesicForm::kLatitude, &beta_powers, &m_sum,
+                                 &p_sum);
             longitude_sum += cos_beta_f * b_n * (m_sum * sigma - half_sin_2tau * p_sum);
         }
         footpoint_on_sphere(beta, l - longitude_sum, east, &beta_f, &tau, &sigma);
@@ -109,7 +114,7 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     }
 
     // Ordinate: the geodesic's arc length from the footpoint, a·σ plus the
-    // ellipsoidal terms.
+    // ellipsoidal terms, at the s_f of the last pass.
     const double sin_2tau = std::sin(2.0 * tau);
     double y = a * sigma;
     double last_term = kSeriesStart;
@@ -120,7 +125,7 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
         b_m = next_b(b_m, m, e2);
         double m_sum;
         double p_sum;
-        geodesic_sums(m, s_f, GeodesicForm::kLatitude, beta, &m_sum, &p_sum);
+        geodesic_sums_tabled(m, &s_powers, GeodesicForm::kLatitude, &beta_powers, &m_sum, &p_sum);
         last_term = sigma * a * b_m * m_sum - sin_2tau * a * b_m * p_sum * 0.5;
         y += last_term;
     }

@@ -72,6 +72,8 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
     const double cos_beta_f = std::cos(beta_f);
     const double sin_beta_f = std::sin(beta_f);
     const double tan_phi_f = std::tan(phi_f);
+    PowerTable s_powers;  // s_f^j, for every sum below
+    begin_power_table(s_f, 1, &s_powers);
 
     // Length L of the geodesic over one full turn of its great circle.
     const double two_pi_a = 2.0 * kPi * a;
@@ -83,7 +85,7 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
         ++n;
         b_without_power = next_b_without_power(b_without_power, n);
         double m_sum;
-        geodesic_sums(n, s_f, GeodesicForm::kArc, 0.0, &m_sum, nullptr);
+        geodesic_sums_tabled(n, &s_powers, GeodesicForm::kArc, nullptr, &m_sum, nullptr);
         last_term = std::pow(e2, n) * (two_pi_a * b_without_power * m_sum);
         total_arc += last_term;
     }
@@ -99,13 +101,16 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
         ++passes;
         sigma_previous = sigma;
         const double half_sin_2sigma = 0.5 * std::sin(2.0 * sigma_previous);
+        PowerTable sigma_powers;
+        begin_power_table(std::sin(sigma_previous), 2, &sigma_powers);
         double arc_sum = 0.0;
         double b_n = 1.0;
         for (int order = 1; order <= passes; ++order) {
             b_n = next_b(b_n, order, e2);
             double m_sum;
             double p_sum;
-            geodesic_sums(order, s_f, GeodesicForm::kArc, sigma_previous, &m_sum, &p_sum);
+            geodesic_sums_tabled(order, &s_powers, GeodesicForm::kArc, &sigma_powers, &m_sum,
+                                 &p_sum);
             arc_sum += b_n * (m_sum * sigma_previous - half_sin_2sigma * p_sum);
         }
         sigma = sigma0 - arc_sum;
@@ -125,6 +130,8 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
 
     // Ellipsoidal longitude of the point from the equator crossing.
     const double half_sin_2sigma = 0.5 * std::sin(2.0 * sigma);
+    PowerTable delta_powers;
+    begin_power_table(std::sin(delta), 2, &delta_powers);
     double lambda_point = omega;
     last_term = kSeriesStart;
     double b_m = 1.0;
@@ -134,7 +141,8 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
         b_m = next_b(b_m, m, e2);
         double m_sum;
         double p_sum;
-        geodesic_sums(m - 1, s_f, GeodesicForm::kLatitude, delta, &m_sum, &p_sum);
+        geodesic_sums_tabled(m - 1, &s_powers, GeodesicForm::kLatitude, &delta_powers, &m_sum,
+                             &p_sum);
         last_term = cos_beta_f * b_m * (m_sum * sigma - half_sin_2sigma * p_sum);
         lambda_point += last_term;
     }
@@ -149,7 +157,7 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
         ++m;
         b_m = next_b(b_m, m, e2);
         double m_sum;
-        geodesic_sums(m - 1, s_f, GeodesicForm::kLatitude, delta, &m_sum, nullptr);
+        geodesic_sums_tabled(m - 1, &s_powers, GeodesicForm::kLatitude, nullptr, &m_sum, nullptr);
         last_term = kHalfPi * cos_beta_f * b_m * m_sum;
         lambda_footpoint += last_term;
     }
