@@ -23,12 +23,12 @@ constexpr std::int32_t kLatitudeNotConverged = 305;
 // always added, and the sum goes on while the real or the imaginary part of
 // the last term exceeds tol as a signed value (a negative part counts as
 // small), up to n = 100. Returns false when T_100 still exceeds tol.
-bool complex_arc_sum(double e2, double p_r, double p_i, double tol, double *e_r,
+bool complex_arc_sum(PowerTable *e2_powers, double p_r, double p_i, double tol, double *e_r,
                      double *e_i) {
     ComplexArcSeries series;
     begin_complex_arc_series(p_r, p_i, &series);
     double r = next_r(1.0, 1);
-    double sum_r = arc_coefficient(e2, 1, r);
+    double sum_r = arc_coefficient_tabled(e2_powers, 1, r);
     double sum_i = 0.0;
     double t_r;
     double t_i;
@@ -36,7 +36,7 @@ bool complex_arc_sum(double e2, double p_r, double p_i, double tol, double *e_r,
     do {
         ++n;
         r = next_r(r, n);
-        complex_arc_correction(&series, arc_coefficient(e2, n, r), &t_r, &t_i);
+        complex_arc_correction(&series, arc_coefficient_tabled(e2_powers, n, r), &t_r, &t_i);
         sum_r += t_r;
         sum_i += t_i;
     } while ((t_r > tol || t_i > tol) && n < kSeriesIndexLimit);
@@ -72,11 +72,14 @@ std::int32_t conformal_to_geographic(double a, double b, double y, double x, dou
     const double e = std::sqrt(e2);
     const double k = meridian_arc_factor(a, e2);
 
+    // (e²)^n, shared by every series of this call.
+    PowerTable e2_powers;
+    begin_power_table(e2, 1, &e2_powers);
     double s;
-    if (!arc_factor_sum(e2, tol, &s)) return kArcFactorNotConverged;
+    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
     const double big_a = 1.0 + s;
     double e0;
-    if (!arc_correction_sum(e2, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
 
     // Normalised complex coordinate w = u + i·v.
     const double u =
@@ -100,7 +103,7 @@ std::int32_t conformal_to_geographic(double a, double b, double y, double x, dou
         ++passes;
         double e_r;
         double e_i;
-        if (!complex_arc_sum(e2, p_r, p_i, tol, &e_r, &e_i)) return kComplexArcNotConverged;
+        if (!complex_arc_sum(&e2_powers, p_r, p_i, tol, &e_r, &e_i)) return kComplexArcNotConverged;
         p_r = z_r;
         p_i = z_i;
 

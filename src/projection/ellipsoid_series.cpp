@@ -1,6 +1,24 @@
 #include "projection/ellipsoid_series.h"
 
+void begin_power_table(double base, int step, PowerTable *table) {
+    table->base = base;
+    table->step = step;
+    table->count = 0;
+}
+
 bool arc_factor_sum(double e2, double tol, double *s) {
+    PowerTable e2_powers;
+    begin_power_table(e2, 1, &e2_powers);
+    return arc_factor_sum_tabled(&e2_powers, tol, s);
+}
+
+bool arc_correction_sum(double e2, double phi, double tol, double *e) {
+    PowerTable e2_powers;
+    begin_power_table(e2, 1, &e2_powers);
+    return arc_correction_sum_tabled(&e2_powers, phi, tol, e);
+}
+
+bool arc_factor_sum_tabled(PowerTable *e2_powers, double tol, double *s) {
     double sum = 0.0;
     double last_term = kSeriesStart;
     double r = 1.0;  // r_0
@@ -8,27 +26,27 @@ bool arc_factor_sum(double e2, double tol, double *s) {
     while (series_goes_on(last_term, tol, n)) {
         ++n;
         r = next_r(r, n);
-        last_term = arc_coefficient(e2, n, r);
+        last_term = arc_coefficient_tabled(e2_powers, n, r);
         sum += last_term;
     }
     *s = sum;
     return !series_failed(last_term, tol, n);
 }
 
-bool arc_correction_sum(double e2, double phi, double tol, double *e) {
+bool arc_correction_sum_tabled(PowerTable *e2_powers, double phi, double tol, double *e) {
     // The powers sin^(2k)φ and the d_k are the same for every term.
     PowerTable sin_powers;
     begin_power_table(std::sin(phi), 2, &sin_powers);
     double d[kSeriesIndexLimit];
     d[0] = 1.0;
     double r = next_r(1.0, 1);
-    double sum = arc_coefficient(e2, 1, r);  // c_1, whose inner sum is empty
+    double sum = arc_coefficient_tabled(e2_powers, 1, r);  // c_1, whose inner sum is empty
     double last_term = kSeriesStart;
     int n = 1;
     while (series_goes_on(last_term, tol, n)) {
         ++n;
         r = next_r(r, n);
-        const double c_n = arc_coefficient(e2, n, r);
+        const double c_n = arc_coefficient_tabled(e2_powers, n, r);
         d[n - 1] = next_d(d[n - 2], n - 1);
         // Σ_(k=1…n−1) sin^(2k)φ·(d_k·c_n)
         double inner = 0.0;
@@ -91,12 +109,6 @@ inline double next_binomial(double previous, int order, int j) {
 }
 
 }  // namespace
-
-void begin_power_table(double base, int step, PowerTable *table) {
-    table->base = base;
-    table->step = step;
-    table->count = 0;
-}
 
 void geodesic_sums_tabled(int order, PowerTable *s_powers, GeodesicForm form,
                           PowerTable *angle_powers, double *m, double *p) {

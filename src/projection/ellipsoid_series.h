@@ -36,6 +36,30 @@ inline bool series_failed(double last_term, double tol, int index) {
 }
 
 // ---------------------------------------------------------------------------
+// Powers base^(step·j), j = 0, 1, …, each taken with the power function the
+// first time it is asked for. Sums that need the same powers for many terms
+// or many orders read them here instead of taking them again: the values,
+// and so the sums, are the same to the last bit.
+
+struct PowerTable {
+    double base;
+    int step;
+    int count;                             // entries j = 0 … count − 1 are filled
+    double value[kSeriesIndexLimit + 1];   // value[j] = base^(step·j)
+};
+
+void begin_power_table(double base, int step, PowerTable *table);
+
+// base^(step·j), 0 ≤ j ≤ kSeriesIndexLimit.
+inline double table_power(PowerTable *table, int j) {
+    while (table->count <= j) {
+        table->value[table->count] = std::pow(table->base, table->step * table->count);
+        ++table->count;
+    }
+    return table->value[j];
+}
+
+// ---------------------------------------------------------------------------
 // Ellipsoid quantities from the semi-axes a and b (metres).
 
 // Squared first eccentricity e² = 1 − ((b/a)·b)/a, dimensionless.
@@ -64,6 +88,11 @@ inline double next_r(double r_previous, int n) { return r_previous * (2 * n - 1)
 // c_1 = 0.75·e².
 inline double arc_coefficient(double e2, int n, double r_n) {
     return std::pow(e2, n) * (2 * n + 1) * std::pow(r_n, 2);
+}
+
+// The same with (e²)^n read from a table with base e² and step 1.
+inline double arc_coefficient_tabled(PowerTable *e2_powers, int n, double r_n) {
+    return table_power(e2_powers, n) * (2 * n + 1) * std::pow(r_n, 2);
 }
 
 // d_k = d_(k−1)·(2k)/(2k+1), d_0 = 1: 2/3, 8/15, 16/35, ...
@@ -96,6 +125,11 @@ bool arc_factor_sum(double e2, double tol, double *s);
 // exceeds tol.
 bool arc_correction_sum(double e2, double phi, double tol, double *e);
 
+// The two sums with (e²)^n read from a table with base e² and step 1, which
+// the caller keeps for all the sums of one ellipsoid.
+bool arc_factor_sum_tabled(PowerTable *e2_powers, double tol, double *s);
+bool arc_correction_sum_tabled(PowerTable *e2_powers, double phi, double tol, double *e);
+
 // G(φ) = (1 + S)·k·φ − sin(2φ)·k·0.5·E(φ), metres, from S and E(φ) of the
 // two sums above.
 double meridian_arc(double a, double e2, double s, double e, double phi);
@@ -125,30 +159,6 @@ void begin_complex_arc_series(double p_r, double p_i, ComplexArcSeries *series);
 // Advances to the next index n and gives T_n = c_n·(inner sum) with the
 // coefficient c_n supplied by the caller.
 void complex_arc_correction(ComplexArcSeries *series, double c_n, double *t_r, double *t_i);
-
-// ---------------------------------------------------------------------------
-// Powers base^(step·j), j = 0, 1, …, each taken with the power function the
-// first time it is asked for. Sums that need the same powers for many terms
-// or many orders read them here instead of taking them again: the values,
-// and so the sums, are the same to the last bit.
-
-struct PowerTable {
-    double base;
-    int step;
-    int count;                             // entries j = 0 … count − 1 are filled
-    double value[kSeriesIndexLimit + 1];   // value[j] = base^(step·j)
-};
-
-void begin_power_table(double base, int step, PowerTable *table);
-
-// base^(step·j), 0 ≤ j ≤ kSeriesIndexLimit.
-inline double table_power(PowerTable *table, int j) {
-    while (table->count <= j) {
-        table->value[table->count] = std::pow(table->base, table->step * table->count);
-        ++table->count;
-    }
-    return table->value[j];
-}
 
 // ---------------------------------------------------------------------------
 // Binomial sums of the Soldner geodesic series for an order N ≥ 0 at the

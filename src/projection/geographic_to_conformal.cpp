@@ -166,10 +166,13 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
     }
 
     // The meridian arc of the latitude of origin, to tol.
+    // (e²)^n, shared by every series of this call.
+    PowerTable e2_powers;
+    begin_power_table(e2, 1, &e2_powers);
     double s;
-    if (!arc_factor_sum(e2, tol, &s)) return kArcFactorNotConverged;
+    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
     double e0;
-    if (!arc_correction_sum(e2, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
 
     out[0] = y;
     out[1] = std::sin(2.0 * phi0) * k * 0.5 * e0 + (x - (1.0 + s) * k * phi0);

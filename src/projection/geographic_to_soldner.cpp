@@ -52,11 +52,14 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     const double w = reduced_latitude_factor(e2);
     const double k = meridian_arc_factor(a, e2);
 
+    // (e²)^n, shared by every series of this call.
+    PowerTable e2_powers;
+    begin_power_table(e2, 1, &e2_powers);
     double s;
-    if (!arc_factor_sum(e2, tol, &s)) return kArcFactorNotConverged;
+    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
     const double big_a = 1.0 + s;
     double e0;
-    if (!arc_correction_sum(e2, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
 
     // Meridian arc of the latitude of origin.
     const double g0 = big_a * k * phi0 - std::sin(2.0 * phi0) * (k * 0.5 * e0);
@@ -134,7 +137,7 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     // Abscissa: meridian arc from the origin to the footpoint.
     const double phi_f = std::atan(std::tan(beta_f) / w);
     double e_f;
-    if (!arc_correction_sum(e2, phi_f, tol, &e_f)) return kFootpointArcNotConverged;
+    if (!arc_correction_sum_tabled(&e2_powers, phi_f, tol, &e_f)) return kFootpointArcNotConverged;
     const double x = meridian_arc(a, e2, s, e_f, phi_f) - g0;
 
     if (std::fabs(l) < kShortSeriesLongitude) {

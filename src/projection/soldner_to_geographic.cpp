@@ -40,11 +40,14 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
     const double w = reduced_latitude_factor(e2);
     const double k = meridian_arc_factor(a, e2);
 
+    // (e²)^n, shared by every series of this call.
+    PowerTable e2_powers;
+    begin_power_table(e2, 1, &e2_powers);
     double s;
-    if (!arc_factor_sum(e2, tol, &s)) return kArcFactorNotConverged;
+    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
     const double big_a = 1.0 + s;
     double e0;
-    if (!arc_correction_sum(e2, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
 
     // Rectifying latitude of the footpoint: μ = (G(φ0) + x)/(a·(1 − e²)·A).
     const double mu =
@@ -58,7 +61,7 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
     while (std::fabs(p - phi_f) > tol_angle && passes < kSeriesIndexLimit) {
         ++passes;
         double e_p;
-        if (!arc_correction_sum(e2, p, tol, &e_p)) return kFootpointArcNotConverged;
+        if (!arc_correction_sum_tabled(&e2_powers, p, tol, &e_p)) return kFootpointArcNotConverged;
         p = phi_f;
         phi_f = std::sin(2.0 * p) * e_p * 0.5 / big_a + mu;
     }
@@ -86,7 +89,7 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
         b_without_power = next_b_without_power(b_without_power, n);
         double m_sum;
         geodesic_sums_tabled(n, &s_powers, GeodesicForm::kArc, nullptr, &m_sum, nullptr);
-        last_term = std::pow(e2, n) * (two_pi_a * b_without_power * m_sum);
+        last_term = table_power(&e2_powers, n) * (two_pi_a * b_without_power * m_sum);
         total_arc += last_term;
     }
     if (series_failed(last_term, tol_length, n)) return kTotalArcNotConverged;
