@@ -217,8 +217,10 @@ LAGETRANS_API int32_t translz_dll(const lagetrans_char *directory,
  *   target_height_flag  -1: out[3] receives the normal height
  *   directory           directory of "hoehe.ini" (up to 298 characters)
  * Returns 0; 90, 92, 112, 201-208, 301-305, 401-405, 501-503 with out[0..2]
- * at 0; 1027, 1028, 1100, 1110 when the head of "hoehe.ini" is unusable;
- * 1000 + c when the height model reported c (the point is complete).
+ * at 0; 1000 + c when the height model reported c (1110 "hoehe.ini" cannot
+ * be opened, 1100 / 1027 / 1028 its head is unreadable, 1108 the point lies
+ * outside its grid, ...): the point is then complete and only the height
+ * reduction is missing.
  */
 LAGETRANS_API int32_t transr_dll(const double *in,
                                  const lagetrans_char *source_type,
