@@ -57,15 +57,17 @@ std::string executable_directory() {
 }  // namespace
 
 std::string default_data_directory() {
-#if defined(LAGETRANS_SOURCE_DATA_DIR)
-    if (has_catalogue(LAGETRANS_SOURCE_DATA_DIR)) return LAGETRANS_SOURCE_DATA_DIR;
-#endif
+    // An installed tool takes the data installed with it; a tool in its
+    // build tree finds no share folder beside it and takes the source's.
 #if defined(LAGETRANS_INSTALL_RELATIVE_DATA_DIR)
     const std::string beside = executable_directory();
     if (!beside.empty()) {
         const std::string installed = beside + kSeparator + LAGETRANS_INSTALL_RELATIVE_DATA_DIR;
         if (has_catalogue(installed)) return installed;
     }
+#endif
+#if defined(LAGETRANS_SOURCE_DATA_DIR)
+    if (has_catalogue(LAGETRANS_SOURCE_DATA_DIR)) return LAGETRANS_SOURCE_DATA_DIR;
 #endif
 #if defined(LAGETRANS_INSTALL_DATA_DIR)
     if (has_catalogue(LAGETRANS_INSTALL_DATA_DIR)) return LAGETRANS_INSTALL_DATA_DIR;

@@ -6,11 +6,11 @@
 
 #include <string>
 
-// The directory used without -d: data/systems of the source tree this tool
-// was built from, else the installed copy beside the executable
-// (<prefix>/bin/../share/lagetrans/systems), else the installed copy at the
-// configured prefix; the first that holds a catalogue "DEFAULT". Empty when
-// none does.
+// The directory used without -d: the installed copy beside the executable
+// (<prefix>/bin/../share/lagetrans/systems), else data/systems of the
+// source tree this tool was built from, else the installed copy at the
+// configured prefix; the first that holds a catalogue "DEFAULT". Empty
+// when none does.
 std::string default_data_directory();
 
 // The directory text the library receives: trailing separators removed
