@@ -1,5 +1,6 @@
 #include "height/height_grid.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "config/line_reader.h"
@@ -85,11 +86,29 @@ std::int32_t read_value_pair(GridLines *lines, std::int64_t m, double *left, dou
     return read_value_from(lines, lines->after_value, right);
 }
 
+// The integer part of a quotient q that is not negative, as a column count
+// or index. Ranges and spacings far beyond any real grid give quotients too
+// large for 64 bits: they saturate, so that the value they lead to lies past
+// the end of every file and its reading ends with 100.
+std::int64_t saturating_index(double q) {
+    if (!(q < 9.2e18)) return INT64_MAX;
+    return static_cast<std::int64_t>(q);
+}
+
+// Value number columns * row + column, saturating in the same way.
+std::int64_t value_number(std::int64_t columns, std::int64_t row, std::int64_t column) {
+    std::int64_t product;
+    std::int64_t number;
+    if (__builtin_mul_overflow(columns, row, &product) ||
+        __builtin_add_overflow(product, column, &number))
+        return INT64_MAX;
+    return number;
+}
+
 }  // namespace
 
 std::int64_t grid_columns(const GridRange &longitude) {
-    return static_cast<std::int64_t>((longitude.upper - longitude.lower) / longitude.spacing +
-                                     1.000005);
+    return saturating_index((longitude.upper - longitude.lower) / longitude.spacing + 1.000005);
 }
 
 GridCell locate_grid_cell(const GridRange &longitude_range, const GridRange &latitude_range,
@@ -98,12 +117,12 @@ GridCell locate_grid_cell(const GridRange &longitude_range, const GridRange &lat
     // Column and row of the lower-left corner; both quotients are not
     // negative inside the ranges, so the conversion truncates them.
     const std::int64_t i =
-        static_cast<std::int64_t>((longitude - longitude_range.lower) / longitude_range.spacing);
+        saturating_index((longitude - longitude_range.lower) / longitude_range.spacing);
     const std::int64_t j =
-        static_cast<std::int64_t>((latitude - latitude_range.lower) / latitude_range.spacing);
+        saturating_index((latitude - latitude_range.lower) / latitude_range.spacing);
     GridCell cell;
-    cell.lower_left = columns * j + i;
-    cell.upper_left = columns * (j + 1) + i;
+    cell.lower_left = value_number(columns, j, i);
+    cell.upper_left = value_number(columns, j < INT64_MAX ? j + 1 : j, i);
     cell.u = (longitude - i * longitude_range.spacing - longitude_range.lower) /
              longitude_range.spacing;
     cell.v = (latitude - j * latitude_range.spacing - latitude_range.lower) /
