@@ -219,7 +219,7 @@ int run_show(const std::vector<std::string> &args) {
     const std::vector<std::vector<std::string>> heading = {
         {"Lagestatus", std::to_string(lagestatus)},
         {"Entry code", entry->entry_code == -1 ? "-" : std::to_string(entry->entry_code)},
-        {"File", file + (catalogue.scrambled_flag == 1 ? " (scrambled)" : " (plain)")},
+        {"File", text_to_utf8(file) + (catalogue.scrambled_flag == 1 ? " (scrambled)" : " (plain)")},
         {"System", units_to_utf8(source.system_name)},
         {"Ellipsoid", units_to_utf8(source.ellipsoid_name)},
         {"Projection type", units_to_utf8(source.projection_type)},

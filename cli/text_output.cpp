@@ -62,6 +62,17 @@ std::string latin1_to_utf8(const std::string &latin1) {
     return out;
 }
 
+std::string text_to_utf8(const std::string &text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned long code_point;
+        const size_t length = decode_utf8(text, i, &code_point);
+        if (length == 0) return latin1_to_utf8(text);
+        i += length;
+    }
+    return text;
+}
+
 std::string units_to_utf8(const lagetrans_char *units) {
     std::string out;
     for (size_t i = 0; units[i] != 0; ++i) {

@@ -16,6 +16,10 @@
 // UTF-8 of Latin-1 bytes.
 std::string latin1_to_utf8(const std::string &latin1);
 
+// Text of unknown encoding (a line of the user's file, a path) made UTF-8:
+// unchanged when it is valid UTF-8, else read as Latin-1.
+std::string text_to_utf8(const std::string &text);
+
 // UTF-8 of a zero-terminated text of 16-bit units, read as UTF-16; a lone
 // surrogate becomes U+FFFD.
 std::string units_to_utf8(const lagetrans_char *units);

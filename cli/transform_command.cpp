@@ -236,7 +236,7 @@ void write_block(const std::vector<LineSlot> &slots, const std::string &height_m
         case SlotKind::candidate:
         case SlotKind::unreadable:
             ++totals->unreadable;
-            report_error(kCommand, where + ": not a point line \"" + latin1_to_utf8(slot.text) +
+            report_error(kCommand, where + ": not a point line \"" + text_to_utf8(slot.text) +
                                        "\", skipped");
             break;
         case SlotKind::point:
@@ -245,7 +245,7 @@ void write_block(const std::vector<LineSlot> &slots, const std::string &height_m
             text.push_back('\n');
             if (slot.code != 0) {
                 const std::string point =
-                    slot.id.empty() ? where : where + " (" + latin1_to_utf8(slot.id) + ")";
+                    slot.id.empty() ? where : where + " (" + text_to_utf8(slot.id) + ")";
                 if (slot.code >= 1000) {
                     ++totals->warned;
                     report_error(kCommand, point + ": " +
