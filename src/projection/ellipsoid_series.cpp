@@ -64,12 +64,14 @@ double meridian_arc(double a, double e2, double s, double e, double phi) {
 }
 
 void begin_complex_arc_series(double p_r, double p_i, ComplexArcSeries *series) {
-    const double exp_plus = std::exp(p_i);
-    const double exp_minus = std::exp(-p_i);
+    begin_complex_arc_series_from(p_r, std::sin(p_r), std::exp(p_i), std::exp(-p_i), series);
+}
+
+void begin_complex_arc_series_from(double p_r, double sin_p_r, double exp_plus,
+                                   double exp_minus, ComplexArcSeries *series) {
     const double sinh_p_i = (exp_plus - exp_minus) / 2.0;
     const double cosh_p_i = (exp_plus + exp_minus) / 2.0;
     const double tanh_p_i = (exp_plus - exp_minus) / (exp_minus + exp_plus);
-    const double sin_p_r = std::sin(p_r);
 
     series->rho = std::sqrt(std::pow(sin_p_r, 2) + std::pow(sinh_p_i, 2));
     // The quotient's denominator vanishes with sin p_r·cosh p_i: sin p is

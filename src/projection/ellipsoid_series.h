@@ -156,6 +156,10 @@ struct ComplexArcSeries {
 // hyperbolic values come from exponentials) and sets the state at T_1.
 void begin_complex_arc_series(double p_r, double p_i, ComplexArcSeries *series);
 
+// The same from sin p_r, e^(p_i) and e^(−p_i) that the caller holds already.
+void begin_complex_arc_series_from(double p_r, double sin_p_r, double exp_p_i,
+                                   double exp_minus_p_i, ComplexArcSeries *series);
+
 // Advances to the next index n and gives T_n = c_n·(inner sum) with the
 // coefficient c_n supplied by the caller.
 void complex_arc_correction(ComplexArcSeries *series, double c_n, double *t_r, double *t_i);

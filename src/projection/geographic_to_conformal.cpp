@@ -61,32 +61,57 @@ void complex_gudermann(double q_r, double q_i, double *chi_r, double *chi_i) {
                                  (std::pow(t_r, 2) + m + std::pow(t_i, 2))));
 }
 
+// A complex latitude φc = r + i·i with the values of it that the arc
+// series, the correction step and the meridian arc all need, each taken
+// once: the circular functions of the real part and the exponentials of the
+// imaginary part.
+struct ComplexLatitude {
+    double r;
+    double i;
+    double sin_r;
+    double cos_r;
+    double exp_i;         // e^(φ_i)
+    double exp_minus_i;   // e^(−φ_i)
+    double exp_2i;        // e^(2φ_i)
+    double exp_minus_2i;  // e^(−2φ_i)
+};
+
+void set_complex_latitude(double r, double i, ComplexLatitude *phi_c) {
+    phi_c->r = r;
+    phi_c->i = i;
+    phi_c->sin_r = std::sin(r);
+    phi_c->cos_r = std::cos(r);
+    phi_c->exp_i = std::exp(i);
+    phi_c->exp_minus_i = std::exp(-i);
+    phi_c->exp_2i = std::exp(2.0 * i);
+    phi_c->exp_minus_2i = std::exp(-(2.0 * i));
+}
+
 // One step of the fixed point: φc becomes gd(Q'), where
 // Q' = q + i·l + (e/2)·ln((1 + e·sin φc)/(1 − e·sin φc)).
-void correction_step(double e2, double e, double q, double l, double *phi_r, double *phi_i) {
-    const double sin_phi_r = std::sin(*phi_r);
-    const double cos_phi_r = std::cos(*phi_r);
-    const double exp_plus = std::exp(*phi_i);
-    const double exp_minus = std::exp(-*phi_i);
-    const double exp_2plus = std::exp(2.0 * *phi_i);
-    const double exp_2minus = std::exp(-(2.0 * *phi_i));
-    const double cosh_phi_i = (exp_plus + exp_minus) / 2.0;
-    const double sinh_phi_i = (exp_plus - exp_minus) / 2.0;
+void correction_step(double e2, double e, double q, double l, ComplexLatitude *phi_c) {
+    const double cosh_phi_i = (phi_c->exp_i + phi_c->exp_minus_i) / 2.0;
+    const double sinh_phi_i = (phi_c->exp_i - phi_c->exp_minus_i) / 2.0;
 
     // e·sin φc = e·sin φ_r·cosh φ_i + i·e·cos φ_r·sinh φ_i; P and H are the
     // squares of its two parts.
-    const double p = e2 * std::pow(sin_phi_r, 2) * (exp_2plus + exp_2minus + 2.0) / 4.0;
-    const double h = e2 * std::pow(cos_phi_r, 2) * (exp_2plus + exp_2minus - 2.0) / 4.0;
+    const double p =
+        e2 * std::pow(phi_c->sin_r, 2) * (phi_c->exp_2i + phi_c->exp_minus_2i + 2.0) / 4.0;
+    const double h =
+        e2 * std::pow(phi_c->cos_r, 2) * (phi_c->exp_2i + phi_c->exp_minus_2i - 2.0) / 4.0;
     // |1 − e·sin φc|²
-    const double d = 1.0 - 2.0 * e * sin_phi_r * cosh_phi_i + p + h;
+    const double d = 1.0 - 2.0 * e * phi_c->sin_r * cosh_phi_i + p + h;
     // R = (1 + e·sin φc)/(1 − e·sin φc)
     const double r_re = (1.0 - p - h) / d;
-    const double r_im = 2.0 * e * cos_phi_r * sinh_phi_i / d;
+    const double r_im = 2.0 * e * phi_c->cos_r * sinh_phi_i / d;
     const double r_modulus = std::sqrt(std::pow(r_im, 2) + std::pow(r_re, 2));
     const double r_argument = r_re == 0.0 ? kHalfPi : std::atan(r_im / r_re);
 
-    complex_gudermann(q + e / 2.0 * std::log(r_modulus), l + e / 2.0 * r_argument, phi_r,
-                      phi_i);
+    double chi_r;
+    double chi_i;
+    complex_gudermann(q + e / 2.0 * std::log(r_modulus), l + e / 2.0 * r_argument, &chi_r,
+                      &chi_i);
+    set_complex_latitude(chi_r, chi_i, phi_c);
 }
 
 }  // namespace
@@ -108,10 +133,12 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
     if (std::isinf(q)) return kCoordinatesNotConverged;
 
     // Start: φc = gd(q + i·l), then one correction step.
-    double phi_r;
-    double phi_i;
-    complex_gudermann(q, l, &phi_r, &phi_i);
-    correction_step(e2, e, q, l, &phi_r, &phi_i);
+    double chi_r;
+    double chi_i;
+    complex_gudermann(q, l, &chi_r, &chi_i);
+    ComplexLatitude phi_c;
+    set_complex_latitude(chi_r, chi_i, &phi_c);
+    correction_step(e2, e, q, l, &phi_c);
 
     // Main iteration: pass m sums m + 1 terms of the complex arc series at
     // the current φc, moves φc by one step and forms X + i·Y = G(φc).
@@ -127,7 +154,8 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
         y_previous = y;
 
         ComplexArcSeries series;
-        begin_complex_arc_series(phi_r, phi_i, &series);
+        begin_complex_arc_series_from(phi_c.r, phi_c.sin_r, phi_c.exp_i, phi_c.exp_minus_i,
+                                      &series);
         double c = 0.75 * e2;  // c_1
         double s_m = c;
         double e_r = c;
@@ -143,20 +171,18 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
             e_i += t_i;
         }
 
-        correction_step(e2, e, q, l, &phi_r, &phi_i);
+        correction_step(e2, e, q, l, &phi_c);
 
         // G(φc) = k·(A_m·φc − ½·sin 2φc·E), with
         // sin 2φc = sin 2φ_r·cosh 2φ_i + i·cos 2φ_r·sinh 2φ_i.
         const double a_m = 1.0 + s_m;
-        const double exp_plus = std::exp(2.0 * phi_i);
-        const double exp_minus = std::exp(-(2.0 * phi_i));
-        const double cosh_2phi_i = (exp_plus + exp_minus) / 2.0;
-        const double sinh_2phi_i = (exp_plus - exp_minus) / 2.0;
-        const double sin_2phi_r = std::sin(2.0 * phi_r);
-        const double cos_2phi_r = std::cos(2.0 * phi_r);
-        x = k * (a_m * phi_r -
+        const double cosh_2phi_i = (phi_c.exp_2i + phi_c.exp_minus_2i) / 2.0;
+        const double sinh_2phi_i = (phi_c.exp_2i - phi_c.exp_minus_2i) / 2.0;
+        const double sin_2phi_r = std::sin(2.0 * phi_c.r);
+        const double cos_2phi_r = std::cos(2.0 * phi_c.r);
+        x = k * (a_m * phi_c.r -
                  0.5 * (sin_2phi_r * cosh_2phi_i * e_r - cos_2phi_r * sinh_2phi_i * e_i));
-        y = k * (a_m * phi_i -
+        y = k * (a_m * phi_c.i -
                  0.5 * (cos_2phi_r * sinh_2phi_i * e_r + sin_2phi_r * cosh_2phi_i * e_i));
         ++counter;
     }
