@@ -227,7 +227,7 @@ void write_block(const std::vector<LineSlot> &slots, const std::string &height_m
     std::string text;
     for (const LineSlot &slot : slots) {
         ++totals->line_number;
-        const std::string where = "line " + std::to_string(totals->line_number);
+        const auto where = [totals] { return "line " + std::to_string(totals->line_number); };
         switch (slot.kind) {
         case SlotKind::copied:
             text.append(slot.text);
@@ -236,7 +236,7 @@ void write_block(const std::vector<LineSlot> &slots, const std::string &height_m
         case SlotKind::candidate:
         case SlotKind::unreadable:
             ++totals->unreadable;
-            report_error(kCommand, where + ": not a point line \"" + text_to_utf8(slot.text) +
+            report_error(kCommand, where() + ": not a point line \"" + text_to_utf8(slot.text) +
                                        "\", skipped");
             break;
         case SlotKind::point:
@@ -245,7 +245,7 @@ void write_block(const std::vector<LineSlot> &slots, const std::string &height_m
             text.push_back('\n');
             if (slot.code != 0) {
                 const std::string point =
-                    slot.id.empty() ? where : where + " (" + text_to_utf8(slot.id) + ")";
+                    slot.id.empty() ? where() : where() + " (" + text_to_utf8(slot.id) + ")";
                 if (slot.code >= 1000) {
                     ++totals->warned;
                     report_error(kCommand, point + ": " +
@@ -260,6 +260,15 @@ void write_block(const std::vector<LineSlot> &slots, const std::string &height_m
         }
     }
     std::fwrite(text.data(), 1, text.size(), output);
+}
+
+bool has_messages(const std::vector<LineSlot> &slots) {
+    for (const LineSlot &slot : slots) {
+        if (slot.kind != SlotKind::copied && (slot.kind != SlotKind::point || slot.code != 0)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string counted(std::int64_t count, const char *one, const char *many) {
@@ -355,7 +364,8 @@ int run_transform(const std::vector<std::string> &args) {
             threads = large && cores > 1 ? static_cast<int>(cores) : 1;
         }
         transform_block(*pair, format, kind, &slots, points, threads);
-        if (progress) progress->finish();
+        // Messages start on a line of their own, below the bar.
+        if (progress && has_messages(slots)) progress->finish();
         write_block(slots, height_model, output, &totals);
         if (progress) progress->update(totals.line_number);
         if (count < kLinesPerBlock) break;
@@ -377,8 +387,8 @@ int run_transform(const std::vector<std::string> &args) {
     if (result != kExitSuccess) return result;
 
     if (totals.failed + totals.warned + totals.unreadable > 0) {
-        std::string summary = std::to_string(totals.failed) + " of " +
-                              counted(totals.points, "point", "points") + " failed";
+        std::string summary = counted(totals.points, "point", "points") + ": " +
+                              std::to_string(totals.failed) + " failed";
         if (totals.warned > 0) {
             summary += ", " + std::to_string(totals.warned) + " with a height model failure";
         }

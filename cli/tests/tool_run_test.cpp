@@ -121,7 +121,7 @@ TEST(ToolTransform, FailedPointsAndUnreadableLines) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("line 4: not a point line"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("1 of 3 points failed, 1 line skipped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("3 points: 1 failed, 1 line skipped"), std::string::npos) << run.err;
 }
 
 TEST(ToolTransform, AHeightModelFailureStillWritesThePoint) {
