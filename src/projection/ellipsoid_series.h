@@ -99,7 +99,7 @@ inline double arc_coefficient_tabled(PowerTable *e2_powers, int n, double r_n) {
 inline double next_d(double d_previous, int k) { return d_previous * (2 * k) / (2 * k + 1); }
 
 // g_(j+1) = −g_j·(2j+1)/(2j+2), g_0 = 1: the binomial series of
-// (1 − x)^(1/2): −1/2, 3/8, −5/16, ... (argument j, result g_(j+1)).
+// (1 + x)^(−1/2): −1/2, 3/8, −5/16, ... (argument j, result g_(j+1)).
 inline double next_g(double g_j, int j) { return -g_j * (2 * j + 1) / (2 * j + 2); }
 
 // b_n = b_(n−1)·(2n−3)/(2n)·e², b_0 = 1: the series of √(1 − e²·x) in

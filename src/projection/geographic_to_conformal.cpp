@@ -191,8 +191,8 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
         return kCoordinatesNotConverged;
     }
 
-    // The meridian arc of the latitude of origin, to tol.
-    // (e²)^n, shared by every series of this call.
+    // The meridian arc of the latitude of origin, to tol; the powers (e²)^n
+    // serve both sums.
     PowerTable e2_powers;
     begin_power_table(e2, 1, &e2_powers);
     double s;
