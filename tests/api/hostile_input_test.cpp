@@ -290,6 +290,51 @@ TEST_F(HostileInput, HeightModelDirectoryOf298Characters) {
     EXPECT_EQ(1110, transform(true, wide(d298.substr(0, 297))).result);
 }
 
+// The driver with every output guarded: a directory text beyond 99
+// characters and names beyond their fields, then a Lagestatus the
+// catalogue does not have.
+TEST_F(HostileInput, PointDriverKeepsToItsBuffers) {
+    const std::string d99 = directory_of_length(99, "driver");
+    fixtures::write_file(d99 + "/DEFAULT", "1 0\n489 7\n\"system\"\n");
+    fixtures::write_file(d99 + "/system.tra", DefinitionText()
+                                                  .set(2, "\"" + std::string(250, 's') + "\"")
+                                                  .set(3, "\"GRS80 with a long name\"")
+                                                  .set(4, "\"Gauss-Krueger with a long name\"")
+                                                  .text());
+    fixtures::write_file(d99 + "/hoehe.ini", HeightModelText().text());
+    const std::vector<lagetrans_char> directory = wide(d99 + std::string(40, 'x'));
+
+    for (int32_t source : {489, 12345}) {
+        Guarded<double> out(4);
+        Guarded<int32_t> codes(2);
+        Guarded<lagetrans_char> source_name(LAGETRANS_SYSTEM_NAME_SIZE), target_name(LAGETRANS_SYSTEM_NAME_SIZE);
+        Guarded<lagetrans_char> source_ellipsoid(LAGETRANS_ELLIPSOID_NAME_SIZE),
+            target_ellipsoid(LAGETRANS_ELLIPSOID_NAME_SIZE);
+        Guarded<lagetrans_char> source_type(LAGETRANS_PROJECTION_TYPE_SIZE),
+            target_type(LAGETRANS_PROJECTION_TYPE_SIZE);
+        const int32_t result =
+            trans_dll(5600000.0, 32500000.0, 100.0, source, 489, directory.data(), "N", out.data(),
+                      source_name.data(), codes.data(), source_ellipsoid.data(), source_type.data(),
+                      target_name.data(), target_ellipsoid.data(), target_type.data());
+        EXPECT_TRUE(out.guards_intact() && codes.guards_intact());
+        EXPECT_TRUE(source_name.guards_intact() && target_name.guards_intact());
+        EXPECT_TRUE(source_ellipsoid.guards_intact() && target_ellipsoid.guards_intact());
+        EXPECT_TRUE(source_type.guards_intact() && target_type.guards_intact());
+        if (source == 489) {
+            EXPECT_EQ(0, result);
+            EXPECT_EQ(std::string(99, 's'), fixtures::narrow(target_name.data()));
+            EXPECT_EQ("GRS80 with", fixtures::narrow(source_ellipsoid.data()));
+            EXPECT_EQ("Gauss-Krueger", fixtures::narrow(target_type.data()));
+            EXPECT_EQ(7, codes[0]);
+        } else {
+            EXPECT_EQ(93, result);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(0.0, out[i]);
+            EXPECT_EQ(-1, codes[0]);
+            EXPECT_EQ(0, source_name[0]);
+        }
+    }
+}
+
 TEST_F(HostileInput, MessageWithLongFileNamesStaysInItsBuffer) {
     for (std::size_t length : {0u, 99u, 139u, 400u}) {
         const std::string name(length, 'f');
