@@ -45,7 +45,7 @@ bool complex_arc_sum(PowerTable *e2_powers, double p_r, double p_i, double tol, 
     return !((t_r > tol || t_i > tol) && n == kSeriesIndexLimit);
 }
 
-// Parts of (1 + s)/(1 − s) for the complex s = s_r + i·s_i.
+// Real and imaginary part of (1 + s)/(1 − s) for the complex s = s_r + i·s_i.
 void quotient_one_plus_over_one_minus(double s_r, double s_i, double *re, double *im) {
     const double d = std::pow(1.0 - s_r, 2) + std::pow(s_i, 2);
     *re = ((1.0 + s_r) * (1.0 - s_r) - std::pow(s_i, 2)) / d;
