@@ -89,9 +89,12 @@ std::int32_t read_value_pair(GridLines *lines, std::int64_t m, double *left, dou
 // The integer part of a quotient q that is not negative, as a column count
 // or index. Ranges and spacings far beyond any real grid give quotients too
 // large for 64 bits: they saturate, so that the value they lead to lies past
-// the end of every file and its reading ends with 100.
+// the end of every file and its reading ends with 100. A point on a lower
+// bound can come out a hair below it in degrees (the bounds are checked in
+// radians); with a vanishing spacing its quotient is hugely negative and
+// saturates the same way.
 std::int64_t saturating_index(double q) {
-    if (!(q < 9.2e18)) return INT64_MAX;
+    if (!(q < 9.2e18 && q > -9.2e18)) return INT64_MAX;
     return static_cast<std::int64_t>(q);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -160,6 +162,26 @@ TEST(HeightGrid, PointOnTheUpperBounds) {
     std::vector<double> with_gap = numbered(21);
     with_gap[7] = 999999.0;
     EXPECT_EQ(read_cell(height_test::grid_lines(with_gap), cell, values), 109);
+}
+
+TEST(HeightGrid, PointAHairBelowTheLowerBoundWithAVanishingSpacing) {
+    // The bounds are checked in radians, so a point on a lower bound can
+    // come back a hair below it in degrees. With a spacing of 1e-300 its
+    // quotient is then about -1e285, beyond every 64-bit integer: it
+    // saturates like any other quotient of such a grid, and the reading
+    // ends with 100 instead of at some value number of the conversion's
+    // choosing.
+    const GridRange fine{7.59, 8.0, 1e-300};
+    const GridRange plain{50.0, 52.0, 1.0};
+    const double below = std::nextafter(7.59, 0.0);
+    const GridCell cells[] = {locate_grid_cell(fine, plain, below, 50.5),
+                              locate_grid_cell(plain, fine, 50.5, below)};
+    for (const GridCell &cell : cells) {
+        EXPECT_EQ(cell.lower_left, INT64_MAX);
+        EXPECT_EQ(cell.upper_left, INT64_MAX);
+        double values[4];
+        EXPECT_EQ(read_cell(height_test::grid_lines(numbered(21)), cell, values), 100);
+    }
 }
 
 TEST(HeightGrid, CellAndInterpolation) {

@@ -85,6 +85,21 @@ TEST(Undulation, OutsideTheGridNoGridLineIsRead) {
     EXPECT_EQ(undulation_at(text.text(), 11, 51).code, 100);
 }
 
+TEST(Undulation, PointOnTheLowerBoundOfAVanishingSpacing) {
+    // This longitude passes the check against the lower bound in radians
+    // and lies 1e-15 degrees below it once turned into degrees: with a
+    // spacing of 1e-300 its column is about -1e285. No file holds such a
+    // grid; the reading ends with 100.
+    const ModelText text("7.5900000000000007 8 1e-300", "50 52 1",
+                         height_test::grid_lines(std::vector<double>(21, 45.0)));
+    fixtures::TempDir dir;
+    dir.write("hoehe.ini", text.text());
+    double n = -1.0;
+    EXPECT_EQ(compute_undulation(dir.path().c_str(), 0.13247049022636961, 50.5 * kDegree, &n),
+              100);
+    EXPECT_EQ(n, 0.0);
+}
+
 TEST(Undulation, NoConvergenceOnGrs80) {
     // A GRS80 semi-minor axis of 1000 km defeats the iteration.
     const Outcome out = undulation_at(small_model().set(4, "1000000").text(), 11, 51);
