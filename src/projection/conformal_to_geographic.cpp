@@ -20,9 +20,10 @@ constexpr std::int32_t kComplexLatitudeNotConverged = 304;
 constexpr std::int32_t kLatitudeNotConverged = 305;
 
 // E(p) at the complex latitude p, term by term from c_1: the term n = 2 is
-// always added, and the sum goes on while the real or the imaginary part of
-// the last term exceeds tol as a signed value (a negative part counts as
-// small), up to n = 100. Returns false when T_100 still exceeds tol.
+// always added, and the sum goes on until both the real and the imaginary
+// part of the last term are at most tol as signed values (a negative part
+// counts as small; a part that is not a number never does), up to n = 100.
+// Returns false when T_100 is still not within tol.
 bool complex_arc_sum(PowerTable *e2_powers, double p_r, double p_i, double tol, double *e_r,
                      double *e_i) {
     ComplexArcSeries series;
@@ -39,10 +40,10 @@ bool complex_arc_sum(PowerTable *e2_powers, double p_r, double p_i, double tol, 
         complex_arc_correction(&series, arc_coefficient_tabled(e2_powers, n, r), &t_r, &t_i);
         sum_r += t_r;
         sum_i += t_i;
-    } while ((t_r > tol || t_i > tol) && n < kSeriesIndexLimit);
+    } while (!(t_r <= tol && t_i <= tol) && n < kSeriesIndexLimit);
     *e_r = sum_r;
     *e_i = sum_i;
-    return !((t_r > tol || t_i > tol) && n == kSeriesIndexLimit);
+    return !(!(t_r <= tol && t_i <= tol) && n == kSeriesIndexLimit);
 }
 
 // Real and imaginary part of (1 + s)/(1 − s) for the complex s = s_r + i·s_i.
@@ -99,7 +100,8 @@ std::int32_t conformal_to_geographic(double a, double b, double y, double x, dou
     double delta_r = kSeriesStart;
     double delta_i = kSeriesStart;
     int passes = 0;
-    while ((delta_i > tol || delta_r > tol) && passes < kSeriesIndexLimit) {
+    while (!(within_tolerance(delta_i, tol) && within_tolerance(delta_r, tol)) &&
+           passes < kSeriesIndexLimit) {
         ++passes;
         double e_r;
         double e_i;
@@ -123,7 +125,8 @@ std::int32_t conformal_to_geographic(double a, double b, double y, double x, dou
         z_r = z_r_new;
         z_i = z_i_new;
     }
-    if ((delta_i > tol || delta_r > tol) && passes == kSeriesIndexLimit) {
+    if (!(within_tolerance(delta_i, tol) && within_tolerance(delta_r, tol)) &&
+        passes == kSeriesIndexLimit) {
         return kComplexLatitudeNotConverged;
     }
 
@@ -148,13 +151,13 @@ std::int32_t conformal_to_geographic(double a, double b, double y, double x, dou
     double t = hyperbolic_tangent(q);
     double delta = kSeriesStart;
     passes = 0;
-    while (delta > tol_lat && passes < kSeriesIndexLimit) {
+    while (!within_tolerance(delta, tol_lat) && passes < kSeriesIndexLimit) {
         ++passes;
         const double t_new = hyperbolic_tangent(q + e / 2.0 * std::log((1.0 + e * t) / (1.0 - e * t)));
         delta = std::fabs(t_new - t);
         t = t_new;
     }
-    if (delta > tol_lat && passes == kSeriesIndexLimit) return kLatitudeNotConverged;
+    if (!within_tolerance(delta, tol_lat) && passes == kSeriesIndexLimit) return kLatitudeNotConverged;
 
     out[0] = std::asin(t);
     out[1] = l;

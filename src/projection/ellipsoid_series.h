@@ -23,16 +23,27 @@ constexpr double kSeriesStart = 99.0;
 constexpr int kSeriesIndexLimit = 100;
 
 // ---------------------------------------------------------------------------
+// Every stop test of the series and iterations asks whether a value lies
+// within its tolerance, never whether it exceeds it. The two questions
+// differ only for a value that is not a number (from 0/0, or from an
+// argument outside the working range of a projection): such a value is
+// never within a tolerance, so the loop runs to its limit and reports its
+// failure instead of ending as if it had converged.
+
+// |difference| ≤ tol, for the magnitudes of last terms and of the changes
+// between passes.
+inline bool within_tolerance(double difference, double tol) { return std::fabs(difference) <= tol; }
+
 // The stopping rule of every series. index is the index of the last term
-// added (or that of the start value when none has been added yet); the
-// comparison is strict, so a last term equal to the tolerance ends the sum.
+// added (or that of the start value when none has been added yet); a last
+// term equal to the tolerance ends the sum.
 
 inline bool series_goes_on(double last_term, double tol, int index) {
-    return std::fabs(last_term) > tol && index < kSeriesIndexLimit;
+    return !within_tolerance(last_term, tol) && index < kSeriesIndexLimit;
 }
 
 inline bool series_failed(double last_term, double tol, int index) {
-    return std::fabs(last_term) > tol && index == kSeriesIndexLimit;
+    return !within_tolerance(last_term, tol) && index == kSeriesIndexLimit;
 }
 
 // ---------------------------------------------------------------------------

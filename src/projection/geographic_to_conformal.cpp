@@ -128,8 +128,9 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
     const double q = 0.5 * std::log((1.0 + sin_phi) / (1.0 - sin_phi)) -
                      e / 2.0 * std::log((1.0 + e * sin_phi) / (1.0 - e * sin_phi));
     const double l = lambda - lambda0;
-    // At the poles (and wherever sin φ rounds to ±1) q is infinite and the
-    // iteration would deliver no number; report it as its failure.
+    // At the poles (and wherever sin φ rounds to ±1) q is infinite: every
+    // pass of the iteration would form values that are not numbers, and it
+    // would end at its pass limit with its failure. Report that at once.
     if (std::isinf(q)) return kCoordinatesNotConverged;
 
     // Start: φc = gd(q + i·l), then one correction step.
@@ -147,7 +148,7 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
     double x_previous = kSeriesStart;
     double y_previous = kSeriesStart;
     int counter = 1;
-    while ((std::fabs(x_previous - x) > tol_xy || std::fabs(y_previous - y) > tol_xy) &&
+    while (!(within_tolerance(x_previous - x, tol_xy) && within_tolerance(y_previous - y, tol_xy)) &&
            counter < kPassCounterLimit) {
         const int pass = counter;
         x_previous = x;
@@ -186,7 +187,7 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
                  0.5 * (cos_2phi_r * sinh_2phi_i * e_r + sin_2phi_r * cosh_2phi_i * e_i));
         ++counter;
     }
-    if ((std::fabs(x_previous - x) > tol_xy || std::fabs(y_previous - y) > tol_xy) &&
+    if (!(within_tolerance(x_previous - x, tol_xy) && within_tolerance(y_previous - y, tol_xy)) &&
         counter == kPassCounterLimit) {
         return kCoordinatesNotConverged;
     }

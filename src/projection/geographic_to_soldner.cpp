@@ -43,6 +43,15 @@ void footpoint_on_sphere(double beta, double omega, bool east, double *beta_f, d
     if (!east) *sigma = -*sigma;
 }
 
+// Stop test of the footpoint iteration: the changes of β_f and τ within
+// tol_angle (radians) and that of σ, as an arc a·|Δσ|, within tol_length
+// (metres).
+bool footpoint_settled(double a, double delta_beta_f, double delta_tau, double delta_sigma,
+                       double tol_angle, double tol_length) {
+    return within_tolerance(delta_beta_f, tol_angle) && within_tolerance(delta_tau, tol_angle) &&
+           a * std::fabs(delta_sigma) <= tol_length;
+}
+
 }  // namespace
 
 std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda, double phi0,
@@ -85,9 +94,8 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     PowerTable beta_powers;
     begin_power_table(std::sin(beta), 2, &beta_powers);
     int pass = 0;
-    while ((std::fabs(beta_f_previous - beta_f) > tol_angle ||
-            std::fabs(tau_previous - tau) > tol_angle ||
-            a * std::fabs(sigma_previous - sigma) > tol_length) &&
+    while (!footpoint_settled(a, beta_f_previous - beta_f, tau_previous - tau,
+                              sigma_previous - sigma, tol_angle, tol_length) &&
            pass < kSeriesIndexLimit) {
         ++pass;
         beta_f_previous = beta_f;
@@ -109,9 +117,8 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
         }
         footpoint_on_sphere(beta, l - longitude_sum, east, &beta_f, &tau, &sigma);
     }
-    if ((std::fabs(beta_f_previous - beta_f) > tol_angle ||
-         std::fabs(tau_previous - tau) > tol_angle ||
-         a * std::fabs(sigma_previous - sigma) > tol_length) &&
+    if (!footpoint_settled(a, beta_f_previous - beta_f, tau_previous - tau,
+                           sigma_previous - sigma, tol_angle, tol_length) &&
         pass == kSeriesIndexLimit) {
         return kFootpointNotConverged;
     }

@@ -58,14 +58,14 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
     double p = mu;
     double phi_f = mu + s * std::sin(2.0 * mu) / (2.0 * big_a);
     int passes = 0;
-    while (std::fabs(p - phi_f) > tol_angle && passes < kSeriesIndexLimit) {
+    while (!within_tolerance(p - phi_f, tol_angle) && passes < kSeriesIndexLimit) {
         ++passes;
         double e_p;
         if (!arc_correction_sum_tabled(&e2_powers, p, tol, &e_p)) return kFootpointArcNotConverged;
         p = phi_f;
         phi_f = std::sin(2.0 * p) * e_p * 0.5 / big_a + mu;
     }
-    if (std::fabs(p - phi_f) > tol_angle && passes == kSeriesIndexLimit) {
+    if (!within_tolerance(p - phi_f, tol_angle) && passes == kSeriesIndexLimit) {
         return kFootpointNotConverged;
     }
 
@@ -100,7 +100,7 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
     double sigma = sigma0;
     double sigma_previous = -kSeriesStart;
     passes = 0;
-    while (std::fabs(sigma_previous - sigma) > tol_angle && passes < kSeriesIndexLimit) {
+    while (!within_tolerance(sigma_previous - sigma, tol_angle) && passes < kSeriesIndexLimit) {
         ++passes;
         sigma_previous = sigma;
         const double half_sin_2sigma = 0.5 * std::sin(2.0 * sigma_previous);
@@ -118,7 +118,7 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
         }
         sigma = sigma0 - arc_sum;
     }
-    if (std::fabs(sigma_previous - sigma) > tol_angle && passes == kSeriesIndexLimit) {
+    if (!within_tolerance(sigma_previous - sigma, tol_angle) && passes == kSeriesIndexLimit) {
         return kArcParameterNotConverged;
     }
 
@@ -178,6 +178,13 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
                      (y / (std::cos(phi_f) * n_f)) +
                  lambda0;
     }
+
+    // The terms of λ_P do not depend on ω, so its series converges even where
+    // ω is not a number: half a turn of the great circle out (|y| near L/2)
+    // the guard carries the arc sine's argument below −1. Such a longitude
+    // of the point has failed. (Near the footpoint at high latitudes rounding
+    // can carry the argument above 1, but there the short series gives λ.)
+    if (std::isnan(lambda)) return kPointLongitudeNotConverged;
 
     out[0] = phi;
     out[1] = lambda;
