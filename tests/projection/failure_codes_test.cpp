@@ -1,5 +1,6 @@
 // Every result code of the four projections: each case makes exactly one
-// series or iteration miss its tolerance, and out must stay as it was.
+// series or iteration miss its tolerance, and out must stay as it was; the
+// same for values that are not numbers.
 //
 // A tolerance of 0 or below is never reached by a series whose terms do not
 // vanish, nor by an iteration that has not reached its fixed point to the
@@ -126,6 +127,73 @@ const FailureCase kCases[] = {
      208},
 };
 
+// Values that are not numbers: at a singular point of a formula, beyond the
+// working range, or in an argument. They never satisfy a stop test, so the
+// loop that meets them runs to its limit and reports its own code instead
+// of a result 0 with coordinates that are not numbers.
+constexpr double kBesselQuarterMeridian = 10000855.7644;  // metres
+const FailureCase kNotANumberCases[] = {
+    // On the equator the footpoint quotient sin β / sin β_f is 0/0, also on
+    // the central meridian, inside the band of the short series.
+    {"SoldnerForwardOnTheEquator",
+     [](double *out) { return geographic_to_soldner(kA, kB, 0.0, kLambda, kPhi0, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     403},
+    {"SoldnerForwardOnTheEquatorAtTheCentralMeridian",
+     [](double *out) { return geographic_to_soldner(kA, kB, 0.0, kLambda0, kPhi0, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     403},
+    // 91 degrees from the central meridian the fixed point runs away.
+    {"ConformalForward91DegreesOut",
+     [](double *out) { return geographic_to_conformal(kA, kB, 0.0, 100.0 * kDegree, 0.0, kLambda0, out, 1e-4, 1e-12); },
+     501},
+    // |sin p| far above 1: the complex series overflows.
+    {"ConformalInverseFarEast",
+     [](double *out) { return conformal_to_geographic(kA, kB, 3e7, 0.0, 0.0, out, 1e-10, 1e-12); },
+     303},
+    {"ConformalInverseFarWest",
+     [](double *out) { return conformal_to_geographic(kA, kB, -3e7, 0.0, 0.0, out, 1e-10, 1e-12); },
+     303},
+    // At the pole sin z = 1 makes the isometric latitude 0/0.
+    {"ConformalInverseAtThePole",
+     [](double *out) { return conformal_to_geographic(kA, kB, 0.0, kBesselQuarterMeridian, 0.0, out, 1e-10, 1e-12); },
+     305},
+    // Half a turn of the great circle out (|y| = L/2) the arc sine of the
+    // spherical longitude gets an argument below −1.
+    {"SoldnerInverseHalfATurnWest",
+     [](double *out) { return soldner_to_geographic(kA, kB, -19988728.85, 1000.0, 0.9, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     207},
+    {"SoldnerInverseHalfATurnEast",
+     [](double *out) { return soldner_to_geographic(kA, kB, 19988728.85, 1000.0, 0.9, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     207},
+    // Arguments that are not numbers, each met first by another loop.
+    {"ConformalForwardLatitude",
+     [](double *out) { return geographic_to_conformal(kA, kB, NAN, kLambda, kPhi0, kLambda0, out, 1e-4, 1e-12); },
+     501},
+    {"ConformalForwardLatitudeOfOrigin",
+     [](double *out) { return geographic_to_conformal(kA, kB, kPhi, kLambda, NAN, kLambda0, out, 1e-4, 1e-12); },
+     503},
+    {"ConformalInverseEasting",
+     [](double *out) { return conformal_to_geographic(kA, kB, NAN, kX, kPhi0, out, 1e-10, 1e-12); },
+     303},
+    {"ConformalInverseLatitudeOfOrigin",
+     [](double *out) { return conformal_to_geographic(kA, kB, kY, kX, NAN, out, 1e-10, 1e-12); },
+     302},
+    {"SoldnerForwardLatitude",
+     [](double *out) { return geographic_to_soldner(kA, kB, NAN, kLambda, kPhi0, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     403},
+    {"SoldnerForwardLatitudeOfOrigin",
+     [](double *out) { return geographic_to_soldner(kA, kB, kPhi, kLambda, NAN, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     402},
+    {"SoldnerInverseOrdinate",
+     [](double *out) { return soldner_to_geographic(kA, kB, NAN, kX, kPhi0, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     206},
+    {"SoldnerInverseAbscissa",
+     [](double *out) { return soldner_to_geographic(kA, kB, kY, NAN, kPhi0, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     203},
+    {"SoldnerInverseLatitudeOfOrigin",
+     [](double *out) { return soldner_to_geographic(kA, kB, kY, kX, NAN, kLambda0, out, 1e-10, 1e-4, 1e-12); },
+     202},
+};
+
 class ProjectionFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ProjectionFailure, ReturnsItsCodeAndLeavesOutAlone) {
@@ -137,6 +205,23 @@ TEST_P(ProjectionFailure, ReturnsItsCodeAndLeavesOutAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, ProjectionFailure, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NotANumber, ProjectionFailure, ::testing::ValuesIn(kNotANumberCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Near the footpoint at high latitudes rounding can carry the arc sine of
+// the spherical longitude beyond 1, so the rigorous longitude of the point
+// is not a number; within 200 m of the central meridian the short series
+// gives the longitude instead, and the point is sound.
+TEST(ProjectionNotANumber, UnusedRigorousLongitudeInsideTheShortSeriesBand) {
+    for (int i = 0; i < 200; ++i) {
+        const double y = (i - 100) * 1e-4;
+        double out[2];
+        ASSERT_EQ(soldner_to_geographic(kA, kB, y, 1000.0 * i, 80.0 * kDegree, kLambda0, out, 1e-10, 1e-4, 1e-12), 0) << y;
+        EXPECT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1])) << y;
+        // λ − λ0 ≈ y/(N·cos φ), N within 0.4 % of a here.
+        EXPECT_NEAR(out[1] - kLambda0, y / (kA * std::cos(out[0])), 1e-10) << y;
+    }
+}
 
 // The same point with the core's tolerances succeeds, so each case above
 // fails only by its tolerance.

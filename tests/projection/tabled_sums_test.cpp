@@ -20,14 +20,14 @@ bool factor_sum_afresh(double e2, double tol, double *s) {
     double last = kSeriesStart;
     double r = 1.0;
     int n = 0;
-    while (std::fabs(last) > tol && n < kSeriesIndexLimit) {
+    while (!(std::fabs(last) <= tol) && n < kSeriesIndexLimit) {
         ++n;
         r = r * (2 * n - 1) / (2 * n);
         last = std::pow(e2, n) * (2 * n + 1) * std::pow(r, 2);
         sum += last;
     }
     *s = sum;
-    return !(std::fabs(last) > tol && n == kSeriesIndexLimit);
+    return !(!(std::fabs(last) <= tol) && n == kSeriesIndexLimit);
 }
 
 // E(φ), each term with its own powers of sin φ and its own d_k.
@@ -36,7 +36,7 @@ bool correction_sum_afresh(double e2, double phi, double tol, double *e) {
     double sum = std::pow(e2, 1) * 3 * std::pow(r, 2);
     double last = kSeriesStart;
     int n = 1;
-    while (std::fabs(last) > tol && n < kSeriesIndexLimit) {
+    while (!(std::fabs(last) <= tol) && n < kSeriesIndexLimit) {
         ++n;
         r = r * (2 * n - 1) / (2 * n);
         const double c = std::pow(e2, n) * (2 * n + 1) * std::pow(r, 2);
@@ -50,7 +50,7 @@ bool correction_sum_afresh(double e2, double phi, double tol, double *e) {
         sum += last;
     }
     *e = sum;
-    return !(std::fabs(last) > tol && n == kSeriesIndexLimit);
+    return !(!(std::fabs(last) <= tol) && n == kSeriesIndexLimit);
 }
 
 // M_N and P_N of one order, every power taken where it is used.

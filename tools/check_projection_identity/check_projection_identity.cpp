@@ -2,13 +2,21 @@
 // into namespace baseline) on the same random points and counts the results
 // that differ in any bit, result codes included.
 //
-//   check_projection_identity [points]     (default 1000000)
+//   check_projection_identity [points [wide_points]]
+//                              (defaults 1000000 and a tenth of points)
 //
 // The points cover both ellipsoids of the test suite and random ones,
 // latitudes of ±80 degrees, up to 6 degrees and within 1e-4 degrees of the
 // central meridian; one call in ten takes random tolerances instead of the
 // core's, so that the series and iterations end after other numbers of
 // terms. The inverse operations start from the forward results.
+//
+// The wide points go far beyond any working range: latitudes of ±100
+// degrees (every fifth exactly 0), any longitude, plane coordinates up to
+// 1e9 m, where the operations fail or give values that are not numbers. A
+// baseline result 0 with a coordinate that is not a number, where this tree
+// reports a failure code, is counted apart ("not-a-number reported"), not as
+// a difference.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,21 +43,41 @@ namespace {
 
 struct Tally {
     const char *name;
+    long calls = 0;
     long differing = 0;
-    long failures = 0;  // calls with a non-zero result code
+    long failures = 0;      // calls with a non-zero result code
+    long nan_reported = 0;  // baseline 0 with a coordinate not a number, now a code
 };
 
 // Counts a call pair; the outputs start equal so that unwritten ones match.
 void compare(Tally *tally, std::int32_t current, std::int32_t earlier, const double *out,
              const double *earlier_out) {
+    ++tally->calls;
     if (current != 0) ++tally->failures;
-    if (current != earlier || std::memcmp(out, earlier_out, 2 * sizeof(double)) != 0) ++tally->differing;
+    if (current != earlier || std::memcmp(out, earlier_out, 2 * sizeof(double)) != 0) {
+        const bool earlier_nan = std::isnan(earlier_out[0]) || std::isnan(earlier_out[1]);
+        if (earlier == 0 && earlier_nan && current != 0) {
+            ++tally->nan_reported;
+        } else {
+            ++tally->differing;
+        }
+    }
+}
+
+void report(const char *range, const Tally *tallies) {
+    for (int i = 0; i < 4; ++i) {
+        const Tally &t = tallies[i];
+        std::printf("%-5s %-24s %ld points, %ld differing, %ld with a result code, "
+                    "%ld not-a-number reported\n",
+                    range, t.name, t.calls, t.differing, t.failures, t.nan_reported);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     const long points = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const long wide_points = argc > 2 ? std::atol(argv[2]) : points / 10;
     std::mt19937_64 random(20240601);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double degree = 0.0174532925199433;
@@ -107,11 +135,46 @@ int main(int argc, char **argv) {
                 out, earlier);
     }
 
-    long differing = 0;
-    for (const Tally &t : tallies) {
-        std::printf("%-24s %ld points, %ld differing, %ld with a result code\n", t.name, points,
-                    t.differing, t.failures);
-        differing += t.differing;
+    Tally wide[4] = {{"geographic_to_conformal"}, {"conformal_to_geographic"},
+                     {"geographic_to_soldner"}, {"soldner_to_geographic"}};
+    for (long i = 0; i < wide_points; ++i) {
+        const double a = i % 2 ? 6378137.0 : 6377397.155;
+        const double b = i % 2 ? 6356752.314140347 : 6356078.962818;
+        const double phi = i % 5 == 0 ? 0.0 : (-100.0 + 200.0 * unit(random)) * degree;
+        const double lambda0 = (-20.0 + 40.0 * unit(random)) * degree;
+        const double lambda = i % 7 == 0 ? lambda0 + (unit(random) - 0.5) * 1e-4
+                                         : (-200.0 + 400.0 * unit(random)) * degree;
+        const double phi0 = (-90.0 + 180.0 * unit(random)) * degree;
+        const double y = (unit(random) - 0.5) * std::pow(10.0, 9.0 * unit(random));
+        const double x = (unit(random) - 0.5) * std::pow(10.0, 9.0 * unit(random));
+
+        double out[2] = {0.0, 0.0};
+        double earlier[2] = {0.0, 0.0};
+        compare(&wide[0], geographic_to_conformal(a, b, phi, lambda, phi0, lambda0, out, 1e-4, 1e-12),
+                baseline::geographic_to_conformal(a, b, phi, lambda, phi0, lambda0, earlier, 1e-4,
+                                                  1e-12),
+                out, earlier);
+        out[0] = out[1] = earlier[0] = earlier[1] = 0.0;
+        compare(&wide[1], conformal_to_geographic(a, b, y, x, phi0, out, 1e-10, 1e-12),
+                baseline::conformal_to_geographic(a, b, y, x, phi0, earlier, 1e-10, 1e-12), out,
+                earlier);
+        out[0] = out[1] = earlier[0] = earlier[1] = 0.0;
+        compare(&wide[2],
+                geographic_to_soldner(a, b, phi, lambda, phi0, lambda0, out, 1e-10, 1e-4, 1e-12),
+                baseline::geographic_to_soldner(a, b, phi, lambda, phi0, lambda0, earlier, 1e-10,
+                                                1e-4, 1e-12),
+                out, earlier);
+        out[0] = out[1] = earlier[0] = earlier[1] = 0.0;
+        compare(&wide[3],
+                soldner_to_geographic(a, b, y, x, phi0, lambda0, out, 1e-10, 1e-4, 1e-12),
+                baseline::soldner_to_geographic(a, b, y, x, phi0, lambda0, earlier, 1e-10, 1e-4,
+                                                1e-12),
+                out, earlier);
     }
+
+    report("near", tallies);
+    report("wide", wide);
+    long differing = 0;
+    for (int i = 0; i < 4; ++i) differing += tallies[i].differing + wide[i].differing;
     return differing == 0 ? 0 : 1;
 }
