@@ -145,7 +145,7 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     const double phi_f = std::atan(std::tan(beta_f) / w);
     double e_f;
     if (!arc_correction_sum_tabled(&e2_powers, phi_f, tol, &e_f)) return kFootpointArcNotConverged;
-    const double x = meridian_arc(a, e2, s, e_f, phi_f) - g0;
+    const double x = big_a * k * phi_f - std::sin(2.0 * phi_f) * (k * 0.5) * e_f - g0;
 
     if (std::fabs(l) < kShortSeriesLongitude) {
         // y = N·l·cos φ·(1 − (t²·L²/6)·(1 + (8 − t²)·L²/20)), L = l·cos φ.
