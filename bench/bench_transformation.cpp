@@ -87,7 +87,8 @@ const std::vector<Point> &geographic_points() {
 }
 
 void transr(benchmark::State &state, const System &source, const System &target,
-            const std::vector<Point> &points) {
+            const std::vector<Point> &points, int32_t source_height_flag = 0,
+            int32_t target_height_flag = 0) {
     const auto dir = wide(kSystems);
     size_t i = 0;
     double out[4];
@@ -96,7 +97,8 @@ void transr(benchmark::State &state, const System &source, const System &target,
         const double in[3] = {p.x, p.y, p.z};
         const int32_t code =
             transr_dll(in, source.type, target.type, out, source.ellipsoid, source.record,
-                       target.ellipsoid, target.record, target.zone_number, 0, 0, dir.data());
+                       target.ellipsoid, target.record, target.zone_number, source_height_flag,
+                       target_height_flag, dir.data());
         if (code != 0) {
             state.SkipWithError("transr_dll failed");
             break;
@@ -122,6 +124,15 @@ void BM_transr_dll_geographic_to_geocentric(benchmark::State &state) {
            geographic_points());
 }
 BENCHMARK(BM_transr_dll_geographic_to_geocentric);
+
+// Normal heights given in ETRS89 (GRS80) and asked for in UTM 32: the
+// ellipsoidal height is found by iteration through the Bessel datum, each
+// pass reading the head of "hoehe.ini" and computing one undulation.
+void BM_transr_dll_normal_height_iteration_ETRS89_to_UTM32(benchmark::State &state) {
+    transr(state, read_system("etrs89_geo", 910, false), read_system("etrs89_utm32", 432, true),
+           geographic_points(), -1, -1);
+}
+BENCHMARK(BM_transr_dll_normal_height_iteration_ETRS89_to_UTM32)->Unit(benchmark::kMicrosecond);
 
 void trans(benchmark::State &state, int32_t source, int32_t target,
            const std::vector<Point> &points) {
