@@ -113,11 +113,11 @@ TEST(ToolTransform, FailedPointsAndUnreadableLines) {
     ASSERT_EQ(output.size(), 5u) << run.out;
     EXPECT_EQ(output[0], "# three points, one of them far out of reach");
     EXPECT_EQ(output[1], expected_line("P1", 5650000, 3500000, 100, 103, 432, 'N', "%.4f"));
-    EXPECT_EQ(output[2], "P2 error 90");
+    EXPECT_EQ(output[2], "P2 error 303");
     EXPECT_EQ(output[3], "");
     EXPECT_EQ(output[4], expected_line("P4", 5400000, 3600000, 200, 103, 432, 'N', "%.4f"));
-    EXPECT_NE(run.err.find("line 3 (P2): code 90: Keine Konvergenz bei der Berechnung der "
-                           "geographischen Koordinaten"),
+    EXPECT_NE(run.err.find("line 3 (P2): code 303: Keine Konvergenz bei der Berechnung von "
+                           "e(phi) bei der Umwandlung von konformen in geographische Koordinaten"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("line 4: not a point line"), std::string::npos) << run.err;
@@ -202,7 +202,7 @@ TEST(ToolTransform, ThreadsKeepTheInputOrderAcrossBlocks) {
     const ToolRun automatic = run_tool(base);
     EXPECT_EQ(one.status, 1);
     EXPECT_EQ(count_of(one.out, "\n"), 40000);
-    EXPECT_EQ(count_of(one.out, " error 90"), 40);
+    EXPECT_EQ(count_of(one.out, " error 303"), 40);
     EXPECT_EQ(many.out, one.out);
     EXPECT_EQ(many.err, one.err);
     EXPECT_EQ(automatic.out, one.out);
