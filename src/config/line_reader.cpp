@@ -19,17 +19,27 @@ inline unsigned char descramble(unsigned char s, std::int64_t p, std::int32_t ke
 
 // Reads the rest of a line as fgets would into line[start...], up to and
 // including the line feed, until the buffer holds 999 characters. Returns
-// the number of characters stored from start on.
-int read_rest_of_line(std::FILE *file, char *line, int start) {
-    int n = start;
-    while (n < kLineBufferSize - 1) {
-        const int c = text_getc(file);
-        if (c == EOF) break;
-        line[n++] = static_cast<char>(c);
-        if (c == '\n') break;
+// false when nothing could be read.
+bool read_rest_of_line(std::FILE *file, char *line, int start) {
+    if (text_gets(line + start, kLineBufferSize - start, file) != nullptr) return true;
+    line[start] = '\0';
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// Reads up to the first significant character of the next line: blank
+// characters, blank lines and, in a scrambled file, every byte before it
+// decoded as if at position 0. Returns it, or EOF.
+int first_significant_character(std::FILE *file, std::int32_t config_key) {
+    for (;;) {
+        int c = text_getc(file);
+        if (c == EOF) return EOF;
+        if (config_key > 0 && c != '\n') c = descramble(static_cast<unsigned char>(c), 0, config_key);
+        if (!is_blank(c)) return c;
     }
-    line[n] = '\0';
-    return n - start;
 }
 
 }  // namespace
@@ -37,19 +47,12 @@ int read_rest_of_line(std::FILE *file, char *line, int start) {
 int read_config_line(std::FILE *file, char *line, std::int32_t config_key) {
     if (config_key < 0) return kEndOfFile;
 
-    int c;
-    for (;;) {
-        c = text_getc(file);
-        if (c == EOF) return kEndOfFile;
-        // In a scrambled file every byte before the first significant one is
-        // decoded as if it stood at position 0; line feeds stay.
-        if (config_key > 0 && c != '\n') c = descramble(static_cast<unsigned char>(c), 0, config_key);
-        if (!is_blank(c)) break;
-    }
+    const int c = first_significant_character(file, config_key);
+    if (c == EOF) return kEndOfFile;
 
     if (c == '#') {
         // The comment's text is not used; a read that yields nothing fails.
-        return read_rest_of_line(file, line, 0) == 0 ? kEndOfFile : kCommentLine;
+        return read_rest_of_line(file, line, 0) ? kCommentLine : kEndOfFile;
     }
 
     line[0] = static_cast<char>(c);
@@ -61,6 +64,20 @@ int read_config_line(std::FILE *file, char *line, std::int32_t config_key) {
         }
     }
     return c == '"' ? kQuotedDataLine : kDataLine;
+}
+
+int skip_config_line(std::FILE *file, std::int32_t config_key) {
+    if (config_key < 0) return kEndOfFile;
+
+    const int c = first_significant_character(file, config_key);
+    if (c == EOF) return kEndOfFile;
+
+    // The rest of the line as read_config_line would read it: up to 999
+    // characters after '#', 998 after the first character of a data line.
+    char rest[kLineBufferSize];
+    if (c == '#') return read_rest_of_line(file, rest, 0) ? kCommentLine : kEndOfFile;
+    read_rest_of_line(file, rest, 1);
+    return kDataLine;
 }
 
 int extract_quoted(const char *text, char *destination, int capacity) {

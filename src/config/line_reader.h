@@ -29,6 +29,14 @@ enum LineKind : int {
 // characters is delivered in parts.
 int read_config_line(std::FILE *file, char *line, std::int32_t config_key);
 
+// Passes over the line that read_config_line(file, line, config_key) would
+// deliver next and returns what it would have returned, except that both
+// kinds of data line are reported as kDataLine. Lines are divided exactly
+// as read_config_line divides them, but only the first character of a
+// line is decoded: forward-only readers use it to pass over lines whose
+// contents they do not need.
+int skip_config_line(std::FILE *file, std::int32_t config_key);
+
 // Copies the text between the first two double quotes of text into
 // destination, which holds capacity bytes. Returns the number of characters
 // copied (1 to capacity - 1), or 0 when the text holds no such quoted text,

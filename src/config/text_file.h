@@ -39,17 +39,10 @@ inline int text_getc(std::FILE *file) {
 #endif
 }
 
-// Reads a line as fgets does: at most size - 1 bytes, through the line
-// feed, without locking the file where the C library offers that (else
-// once per line). Unlike text_getc it passes a carriage
-// return before the line feed through on platforms other than Windows, so
-// it suits readers that only look for where lines end.
-inline char *text_gets(char *buffer, int size, std::FILE *file) {
-#if defined(__GLIBC__)
-    return fgets_unlocked(buffer, size, file);
-#else
-    return std::fgets(buffer, size, file);
-#endif
-}
+// Reads a line of a text-mode file as fgets does: at most size - 1
+// characters, through the line feed, with a carriage return directly before
+// a line feed dropped as text_getc drops it; nullptr when nothing could be
+// read. The whole line is read at once, without locking the file.
+char *text_gets(char *buffer, int size, std::FILE *file);
 
 #endif

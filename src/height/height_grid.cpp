@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "config/line_reader.h"
-#include "height/grid_line_skip.h"
 #include "height/height_model_file.h"
 
 namespace {

@@ -83,6 +83,34 @@ TEST(LineReader, LongLineIsDeliveredInParts) {
     EXPECT_EQ(got[2].text, "next\n");
 }
 
+TEST(LineReader, CarriageReturnAtTheEndOfTheBufferAndAfterNulBytes) {
+    // The line is read whole; text mode's CR LF is one character wherever
+    // it falls, the 999th place of the buffer included.
+    const std::string b997(997, 'b');
+    struct Case {
+        std::string bytes;
+        std::string first;
+        std::string second;
+    } cases[] = {
+        // CR LF in the last place: the line feed takes the CR's place.
+        {"a" + b997 + "\r\nnext\n", "a" + b997 + "\n", "next\n"},
+        // One character more: the line is full before the line feed.
+        {"a" + b997 + "b\r\nnext\n", "a" + b997 + "b", "next\n"},
+        // A lone CR in the last place stays; the CR LF after it is a blank.
+        {"a" + b997 + "\r\r\nx\n", "a" + b997 + "\r", "x\n"},
+        // A NUL byte ends the text, not the line.
+        {std::string("a\0b\r\nnext\n", 10), "a", "next\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first.size());
+        const auto got = read_all(c.bytes, 0);
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(got[0].text, c.first);
+        EXPECT_EQ(got[1].text, c.second);
+        EXPECT_EQ(got[2].kind, kEndOfFile);
+    }
+}
+
 TEST(LineReader, ScrambledLinesDecodeFromTheirFirstSignificantCharacter) {
     const std::string plain = "\n   \n  # comment text\n   1.25 word\n\"Name\"\n  x\n";
     for (int key : {1, 2, 7, 250, 2147483647}) {

@@ -1,7 +1,6 @@
 // skip_config_line divides a file into lines exactly as read_config_line
 // does: after passing over any number of lines, read_config_line delivers
 // the same next line as after reading them.
-#include "height/grid_line_skip.h"
 
 #include <gtest/gtest.h>
 
