@@ -6,12 +6,10 @@
 
 #include "config/line_reader.h"
 #include "config/text_file.h"
+#include "core/angle_units.h"
 #include "lagetrans.h"
 
 namespace {
-
-// Degrees to radians, the constant used throughout the library as written.
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 
 // Room for a quoted name as read, before it is cut to its field.
 constexpr int kQuotedNameCapacity = 300;

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "core/angle_units.h"
 
-// Radians per degree, as the library's files and interface use it.
-constexpr double kDegree = 0.0174532925199433;
+namespace {
 
 // At most this many passes of the inverse iteration.
 constexpr int kMaxPasses = 20;
@@ -32,7 +31,7 @@ std::int32_t geocentric_to_geographic(double a, double b, double x, double y, do
     if (p == 0.0) {
         // On the polar axis latitude is a pole, the longitude is free and the
         // height is measured along the axis from the pole.
-        plh[0] = (z < 0.0 ? -90.0 : 90.0) * kDegree;
+        plh[0] = (z < 0.0 ? -90.0 : 90.0) * kRadiansPerDegree;
         plh[1] = 0.0;
         plh[2] = std::fabs(z) - b;
         return 0;

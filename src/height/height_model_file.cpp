@@ -5,11 +5,9 @@
 
 #include "config/line_reader.h"
 #include "config/text_file.h"
+#include "core/angle_units.h"
 
 namespace {
-
-// Radians per degree, as the files of the library use it.
-constexpr double kDegree = 0.0174532925199433;
 
 // Lines 1 to 29 hold one number each; these are their codes on failure.
 constexpr int kValueLines = 29;
@@ -79,10 +77,10 @@ void fill_model(const double *v, HeightModel *model) {
     s.inter_ref_x = v[21];
     s.inter_ref_y = v[22];
     s.inter_ref_z = v[23];
-    model->rauenberg_longitude = v[24] * kDegree;
-    model->rauenberg_latitude = v[25] * kDegree;
-    model->rauenberg_xi = v[26] * kDegree / 3600.0;
-    model->rauenberg_eta = v[27] * kDegree / 3600.0;
+    model->rauenberg_longitude = v[24] * kRadiansPerDegree;
+    model->rauenberg_latitude = v[25] * kRadiansPerDegree;
+    model->rauenberg_xi = v[26] * kRadiansPerDegree / 3600.0;
+    model->rauenberg_eta = v[27] * kRadiansPerDegree / 3600.0;
     model->rauenberg_zeta = v[28];
 }
 

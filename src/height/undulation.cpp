@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/text_file.h"
+#include "core/angle_units.h"
 #include "core/datum_shift.h"
 #include "core/geocentric.h"
 #include "height/fundamental_point.h"
@@ -10,9 +11,6 @@
 #include "height/height_model_file.h"
 
 namespace {
-
-// Radians per degree, as the files of the library use it.
-constexpr double kDegree = 0.0174532925199433;
 
 // compute_undulation on an open height model, positioned at its start.
 std::int32_t undulation_from_model(std::FILE *file, double longitude, double latitude,
@@ -43,12 +41,12 @@ std::int32_t undulation_from_model(std::FILE *file, double longitude, double lat
     // Bounds inclusive; nothing of the grid is read for a point outside.
     const GridRange &lon_range = model.longitude_range;
     const GridRange &lat_range = model.latitude_range;
-    if (lon_range.lower * kDegree > l || l > lon_range.upper * kDegree ||
-        lat_range.lower * kDegree > b || b > lat_range.upper * kDegree) {
+    if (lon_range.lower * kRadiansPerDegree > l || l > lon_range.upper * kRadiansPerDegree ||
+        lat_range.lower * kRadiansPerDegree > b || b > lat_range.upper * kRadiansPerDegree) {
         return kHeightModelOutsideGrid;
     }
 
-    const GridCell cell = locate_grid_cell(lon_range, lat_range, l / kDegree, b / kDegree);
+    const GridCell cell = locate_grid_cell(lon_range, lat_range, l / kRadiansPerDegree, b / kRadiansPerDegree);
     double values[4];
     code = read_grid_cell(file, config_key, cell, values);
     if (code != 0) return code;
