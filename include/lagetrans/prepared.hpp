@@ -1,0 +1,266 @@
+// lagetrans/prepared.hpp - prepared transformations for bulk work (C++17).
+//
+// The seven C exports of lagetrans.h read their files on every call: each
+// trans_dll call opens the catalogue "DEFAULT", both definition files and,
+// for heights, "hoehe.ini" again. This interface reads a directory once and
+// then transforms any number of points from memory:
+//
+//   lagetrans::Directory directory("data/systems");
+//   lagetrans::Transformation gk3_to_utm32(directory, 103, 432,
+//                                          lagetrans::HeightMode::normal);
+//   double out[4];
+//   std::int32_t code = gk3_to_utm32.transform(5650000.25, 3500000.5, 100.0, out);
+//
+// The contract: for every point, a Transformation gives the same four output
+// doubles and the same result code as trans_dll with the same directory, the
+// same two Lagestatus numbers and the same height mode ("E" or "N"), to the
+// last bit, as long as the directory's files are unchanged. That holds for
+// every height-model path as well: a missing or broken "hoehe.ini", a grid
+// that breaks partway (points that read only lines before the break succeed,
+// points that reach it get trans_dll's code), points outside the grid, and
+// grid points without a value.
+//
+// A loaded Directory does not see later changes to its files: load it again
+// to pick them up.
+//
+// Threads: Directory and Transformation are immutable after construction
+// and may be used by any number of threads at once. Copies are cheap (they
+// share the loaded data) and keep it alive. Nothing global is kept.
+//
+// Text: paths are byte strings, passed to the file system as they are (a
+// backslash counts as a separator on every platform). Names read from the
+// files are Latin-1 there and are given here as UTF-8. Message texts are
+// the library's German texts, in UTF-8.
+//
+// Coordinates: as in lagetrans.h. A point is x (northing / latitude /
+// geocentric X), y (easting / longitude / geocentric Y), h (height or
+// geocentric Z); angles in decimal degrees, lengths in metres. An output
+// point is x, y, h (ellipsoidal height above the target ellipsoid, or
+// geocentric Z) and H (the normal height, or the input height where none is
+// computed).
+#ifndef LAGETRANS_PREPARED_HPP
+#define LAGETRANS_PREPARED_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#if defined(LAGETRANS_PREPARED_SHARED_BUILD)
+#define LAGETRANS_PREPARED_API __declspec(dllexport)
+#elif defined(LAGETRANS_PREPARED_SHARED)
+#define LAGETRANS_PREPARED_API __declspec(dllimport)
+#else
+#define LAGETRANS_PREPARED_API
+#endif
+#elif defined(__GNUC__)
+#define LAGETRANS_PREPARED_API __attribute__((visibility("default")))
+#else
+#define LAGETRANS_PREPARED_API
+#endif
+
+namespace lagetrans {
+
+// ---------------------------------------------------------------------------
+// Failures
+
+// A failure that the library names by one of its result codes: reading the
+// catalogue (1, 2, 100, 600 + i, 700 + i), finding a Lagestatus in it (93),
+// reading a definition file (7 to 89, 100). code(), file() and the German
+// text are those that trans_dll and transfm_dll give for the same failure.
+// what() is "code N: <German text>".
+class LAGETRANS_PREPARED_API Error : public std::runtime_error {
+public:
+    // file: the path of the file the code concerns (the catalogue for 93).
+    // lagestatus: the Lagestatus that was looked for (93), else 0.
+    Error(std::int32_t code, std::string file, std::int32_t lagestatus = 0);
+
+    std::int32_t code() const noexcept { return code_; }
+    const std::string &file() const noexcept { return file_; }
+    std::int32_t lagestatus() const noexcept { return lagestatus_; }
+    // The German message text alone (UTF-8), naming file() where it names a
+    // file; empty for a code without a text.
+    const std::string &text() const noexcept { return text_; }
+
+private:
+    std::int32_t code_;
+    std::string file_;
+    std::int32_t lagestatus_;
+    std::string text_;
+};
+
+// A height model whose grid would need more than kMaxGridValues values in
+// memory. The exports read such a file forward on every call; a Directory
+// refuses to hold it rather than allocate gigabytes.
+class LAGETRANS_PREPARED_API LimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Most grid values a loaded height model holds (about 0.9 GB).
+constexpr std::int64_t kMaxGridValues = 100'000'000;
+
+// The German message text of a result code (UTF-8), naming file where the
+// text names a file, exactly as transfm_dll composes it; empty for a code
+// without a text.
+LAGETRANS_PREPARED_API std::string message(std::int32_t code, const std::string &file = "");
+
+// ---------------------------------------------------------------------------
+// Systems of a directory
+
+// One entry of the catalogue with its definition file as read in the
+// source role. The names are empty where the file could not be read that
+// far.
+struct System {
+    std::int32_t lagestatus = 0;
+    std::int32_t entry_code = -1;  // -1 when the catalogue gives none
+    std::string file_name;         // base name of the definition file (bytes)
+    std::string path;              // path of the definition file as opened
+    std::int32_t code = 0;         // result of reading it as a source; 0 fine
+    std::string name;              // system name (UTF-8)
+    std::string ellipsoid;         // ellipsoid name (UTF-8)
+    std::string type;              // "Soldner", "Gauss-Krueger", "Geographisch", "Geozentrisch"
+    std::int32_t zone_number = 0;  // the zone number as read in the target role
+};
+
+enum class HeightMode {
+    ellipsoidal,  // input heights are ellipsoidal heights ("E")
+    normal        // input heights are normal heights ("N")
+};
+
+namespace detail {
+struct LoadedDirectory;
+struct PreparedPair;
+}  // namespace detail
+
+// A directory of reference systems, read once: the catalogue "DEFAULT",
+// every definition file it names (".tra", or ".tr0" when the catalogue says
+// they are scrambled) in both roles, the height model "hoehe.ini" and the
+// optional file "crs.txt". Everything is read through the same readers as
+// the exports use.
+//
+// A definition file that cannot be read, or a missing or broken height
+// model, is no failure of the load: it is remembered and reported, with
+// trans_dll's code, by the Transformation or the points that need it.
+class LAGETRANS_PREPARED_API Directory {
+public:
+    // Reads the directory (at most 99 bytes; "." is the working directory).
+    // Throws Error with the catalogue's code when the catalogue cannot be
+    // read, LimitError for a height model too large to hold,
+    // std::invalid_argument for a path that the library cannot take whole
+    // (longer than 99 bytes, or holding a NUL byte), std::bad_alloc.
+    explicit Directory(const std::string &path);
+
+    // The directory text as given.
+    const std::string &path() const noexcept;
+
+    // Path of the catalogue file, as named in messages.
+    std::string catalogue_path() const;
+
+    // The catalogue's entries in catalogue order (a Lagestatus listed twice
+    // appears twice; the first one is used).
+    const std::vector<System> &systems() const noexcept;
+
+    // The first entry with this Lagestatus, or nullptr.
+    const System *find(std::int32_t lagestatus) const noexcept;
+
+    // 1 when the definition files are scrambled (".tr0").
+    std::int32_t scrambled_flag() const noexcept;
+
+    // The coordinate reference system of a Lagestatus from "crs.txt" (an
+    // "EPSG:n" code or WKT, as written), or nothing when the file is
+    // missing or does not list it.
+    std::optional<std::string> crs(std::int32_t lagestatus) const;
+
+private:
+    friend class Transformation;
+    std::shared_ptr<const detail::LoadedDirectory> data_;
+};
+
+// Which outputs of a point rest on the height model. For a point with a
+// code from 1000 on (the height model failed), these are the values that
+// no height model stands behind; the position and the others are sound.
+struct HeightDependence {
+    bool ellipsoidal_height = false;  // out[2]; with normal input heights
+    bool normal_height = false;       // out[3]; with ellipsoidal input heights
+};
+
+// How a point fails to fit its source system. The library transforms
+// whatever it gets: an easting of the wrong zone comes out some hundreds of
+// kilometres off, a northing beyond the pole as some latitude, both with
+// result 0. check_source finds such points before they are transformed.
+enum class SourceFit {
+    fits,
+    not_finite,        // a coordinate is infinite or not a number
+    wrong_zone,        // Gauss-Krueger easting whose zone digits contradict
+                       // the system's zone number or zone width
+    beyond_quadrant,   // Gauss-Krueger or Soldner northing beyond the
+                       // meridian quadrant (the pole)
+    latitude_range,    // geographic latitude beyond +-90 degrees
+    longitude_range,   // geographic longitude beyond +-180 degrees
+    far_from_surface   // geocentric point more than 100 km from the surface
+                       // of the system's ellipsoid
+};
+
+// A short English description of a SourceFit, such as "easting of another
+// zone"; "" for fits.
+LAGETRANS_PREPARED_API const char *describe(SourceFit fit) noexcept;
+
+// A transformation between two Lagestatus of a loaded directory with a
+// height mode, prepared once: both systems' records, the zone number and the
+// height flags as trans_dll would set them, and the loaded height model.
+class LAGETRANS_PREPARED_API Transformation {
+public:
+    // Looks both systems up as trans_dll does: the source is found (93 when
+    // the catalogue does not list it) and its definition checked, then the
+    // target. Throws Error with trans_dll's code and file on failure.
+    Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                   std::int32_t target_lagestatus,
+                   HeightMode heights = HeightMode::ellipsoidal);
+
+    const System &source() const noexcept;
+    const System &target() const noexcept;
+    HeightMode height_mode() const noexcept;
+    // The path of the directory's height model, as named in messages for
+    // codes from 1000 on.
+    std::string height_model_path() const;
+    // The flags that trans_dll passes to transr_dll: -1 or 0.
+    std::int32_t source_height_flag() const noexcept;
+    std::int32_t target_height_flag() const noexcept;
+    HeightDependence height_dependence() const noexcept;
+
+    // Whether the input point (x, y, h as transform takes it) fits the
+    // source system. Reads nothing; the transformation itself does not
+    // depend on it.
+    SourceFit check_source(double x, double y, double h) const noexcept;
+
+    // One point. out: 4 doubles (may be the same memory as nothing else
+    // passed). Returns trans_dll's code: 0; 1 to 999 with out all 0; from
+    // 1000 on with the complete point.
+    std::int32_t transform(double x, double y, double h, double *out) const noexcept;
+
+    // count points, interleaved: in holds x, y, h of each point (3·count
+    // doubles), out receives x, y, h, H of each (4·count doubles), codes
+    // one code per point (may be null). threads: worker threads, 0 for as
+    // many as the machine has; small batches run on fewer. in and out must
+    // not overlap.
+    void transform(std::size_t count, const double *in, double *out, std::int32_t *codes,
+                   unsigned threads = 1) const;
+
+    // count points in separate arrays. h may be null (heights 0). Any output
+    // array may be null when it is not wanted.
+    void transform(std::size_t count, const double *x, const double *y, const double *h,
+                   double *x_out, double *y_out, double *h_out, double *H_out,
+                   std::int32_t *codes, unsigned threads = 1) const;
+
+private:
+    std::shared_ptr<const detail::PreparedPair> pair_;
+};
+
+}  // namespace lagetrans
+
+#endif
