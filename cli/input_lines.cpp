@@ -21,26 +21,44 @@ bool InputLines::refill() {
     return end_ > 0;
 }
 
-bool InputLines::next(std::string *line) {
-    line->clear();
-    bool any = false;
-    for (;;) {
-        if (position_ == end_ && !refill()) break;
-        any = true;
-        const char *start = buffer_.data() + position_;
-        const void *feed = std::memchr(start, '\n', end_ - position_);
-        if (feed != nullptr) {
-            const size_t length = static_cast<const char *>(feed) - start;
-            line->append(start, length);
-            position_ += length + 1;
-            if (!line->empty() && line->back() == '\r') line->pop_back();
-            return true;
+bool InputLines::next(std::string_view *line) {
+    if (position_ == end_ && !refill()) return false;
+    const char *start = buffer_.data() + position_;
+    const void *feed = std::memchr(start, '\n', end_ - position_);
+    if (feed != nullptr) {
+        size_t length = static_cast<const char *>(feed) - start;
+        position_ += length + 1;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        *line = std::string_view(start, length);
+        return true;
+    }
+    // The line goes on in the next read.
+    carry_.assign(start, end_ - position_);
+    position_ = end_;
+    while (refill()) {
+        const char *next = buffer_.data();
+        const void *next_feed = std::memchr(next, '\n', end_);
+        if (next_feed != nullptr) {
+            const size_t length = static_cast<const char *>(next_feed) - next;
+            carry_.append(next, length);
+            position_ = length + 1;
+            break;
         }
-        line->append(start, end_ - position_);
+        carry_.append(next, end_);
         position_ = end_;
     }
-    if (!any) return false;
-    if (!line->empty() && line->back() == '\r') line->pop_back();
+    if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
+    *line = carry_;
+    return true;
+}
+
+bool InputLines::next(std::string *line) {
+    std::string_view view;
+    if (!next(&view)) {
+        line->clear();
+        return false;
+    }
+    line->assign(view.data(), view.size());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class InputLines {
@@ -17,6 +18,9 @@ public:
     // end of the input or after a read error.
     bool next(std::string *line);
 
+    // The same, as a view that stays valid until the next call.
+    bool next(std::string_view *line);
+
     // True when reading stopped on an error rather than the end.
     bool failed() const { return failed_; }
 
@@ -27,6 +31,7 @@ private:
     std::vector<char> buffer_;
     size_t position_ = 0;
     size_t end_ = 0;
+    std::string carry_;  // a line that runs over the end of the buffer
     bool at_end_ = false;
     bool failed_ = false;
 };

@@ -1,20 +1,18 @@
 #include "point_line.h"
 
-#include <charconv>
-#include <cmath>
-#include <vector>
+#include "decimal_number.h"
+
+const char *const kMissingValue = "n/a";
 
 namespace {
 
-constexpr int kMetreDecimals = 4;   // a tenth of a millimetre
-constexpr int kDegreeDecimals = 9;  // about a tenth of a millimetre on the ground
-constexpr size_t kMaxFields = 5;    // one more than a point line can have
+constexpr size_t kMaxFields = 5;  // one more than a point line can have
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Splits line into at most kMaxFields fields (a further field is counted
 // as one more, so that too many fields are noticed).
-size_t split_fields(const std::string &line, char separator, std::string *fields) {
+size_t split_fields(std::string_view line, char separator, std::string_view *fields) {
     size_t count = 0;
     if (separator == ' ' || separator == '\t') {
         size_t i = 0;
@@ -31,7 +29,7 @@ size_t split_fields(const std::string &line, char separator, std::string *fields
     size_t start = 0;
     for (;;) {
         size_t end = line.find(separator, start);
-        if (end == std::string::npos) end = line.size();
+        if (end == std::string_view::npos) end = line.size();
         size_t first = start;
         size_t last = end;
         while (first < last && is_blank(line[first])) ++first;
@@ -43,51 +41,20 @@ size_t split_fields(const std::string &line, char separator, std::string *fields
     }
 }
 
-bool parse_number(const std::string &text, double *value) {
-    const char *first = text.data();
-    const char *last = text.data() + text.size();
-    // from_chars takes a minus sign but no plus sign.
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-') return false;
-    }
-    const std::from_chars_result result = std::from_chars(first, last, *value);
-    return result.ec == std::errc() && result.ptr == last && std::isfinite(*value);
-}
-
-void append_number(std::string *text, double value, int decimals) {
-    char buffer[400];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                      std::chars_format::fixed, decimals);
-    text->append(buffer, result.ptr);
-}
-
-}  // namespace
-
-bool is_comment_or_blank(const std::string &line) {
-    for (char c : line) {
-        if (c == '#') return true;
-        if (!is_blank(c) && c != '\r' && c != '\v' && c != '\f') return false;
-    }
-    return true;
-}
-
-bool detect_format(const std::string &line, LineFormat *format) {
+// The format of line with one separator and decimal mark, if it fits.
+bool try_format(std::string_view line, char separator, char decimal_mark, bool easting_first,
+                LineFormat *format) {
     LineFormat found;
-    if (line.find(';') != std::string::npos) {
-        found.separator = ';';
-    } else if (line.find(',') != std::string::npos) {
-        found.separator = ',';
-    } else if (line.find('\t') != std::string::npos) {
-        found.separator = '\t';
-    }
-    std::string fields[kMaxFields];
-    const size_t count = split_fields(line, found.separator, fields);
+    found.separator = separator;
+    found.decimal_mark = decimal_mark;
+    found.easting_first = easting_first;
+    std::string_view fields[kMaxFields];
+    const size_t count = split_fields(line, separator, fields);
     double ignored;
     if (count == 2) {
         found.has_id = false;
     } else if (count == 3) {
-        found.has_id = !parse_number(fields[0], &ignored);
+        found.has_id = !parse_decimal(fields[0], decimal_mark, &ignored);
     } else if (count == 4) {
         found.has_id = true;
     } else {
@@ -95,47 +62,109 @@ bool detect_format(const std::string &line, LineFormat *format) {
     }
     PointLine point;
     if (!parse_point_line(line, found, &point)) return false;
-    *format = found;
+    format->separator = found.separator;
+    format->has_id = found.has_id;
+    format->decimal_mark = found.decimal_mark;
+    format->easting_first = found.easting_first;
     return true;
 }
 
-bool parse_point_line(const std::string &line, const LineFormat &format, PointLine *point) {
-    std::string fields[kMaxFields];
-    const size_t count = split_fields(line, format.separator, fields);
-    const size_t first = format.has_id ? 1 : 0;
-    if (count < first + 2 || count > first + 3) return false;
-    point->id = format.has_id ? fields[0] : std::string();
-    point->in[2] = 0.0;
-    for (size_t k = first; k < count; ++k) {
-        if (!parse_number(fields[k], &point->in[k - first])) return false;
+void append_metres_or_degrees(std::string *text, const LineFormat &format, CoordinateKind kind,
+                              double value) {
+    const int decimals =
+        kind == CoordinateKind::geographic ? format.precision.degrees : format.precision.metres;
+    append_decimal(text, value, decimals, format.decimal_mark);
+}
+
+}  // namespace
+
+bool is_comment_or_blank(std::string_view line) {
+    for (char c : line) {
+        if (c == '#') return true;
+        if (!is_blank(c) && c != '\r' && c != '\v' && c != '\f') return false;
     }
     return true;
 }
 
-void append_point(std::string *text, const LineFormat &format, const std::string &id,
-                  CoordinateKind kind, const double *out) {
-    const int coordinate_decimals = kind == CoordinateKind::geographic ? kDegreeDecimals
-                                                                       : kMetreDecimals;
+bool detect_format(std::string_view line, const LineRules &rules, LineFormat *format) {
+    const bool easting_first = rules.easting_first;
+    // The marks to try for a separator: the forced one, else a point, then
+    // a comma where a comma cannot be the separator.
+    const auto try_marks = [&](char separator, bool comma_allowed) {
+        if (rules.decimal_mark != 0) {
+            return (comma_allowed || rules.decimal_mark == '.') &&
+                   try_format(line, separator, rules.decimal_mark, easting_first, format);
+        }
+        return try_format(line, separator, '.', easting_first, format) ||
+               (comma_allowed && try_format(line, separator, ',', easting_first, format));
+    };
+    const bool has_tab = line.find('\t') != std::string_view::npos;
+    const char blanks = has_tab ? '\t' : ' ';
+    if (line.find(';') != std::string_view::npos) return try_marks(';', true);
+    if (line.find(',') != std::string_view::npos) {
+        if (rules.decimal_mark != ',' && try_format(line, ',', '.', easting_first, format)) {
+            return true;
+        }
+        // Decimal commas between tabs, or between blanks when forced.
+        if (has_tab) return try_marks('\t', true);
+        return rules.decimal_mark == ',' && try_marks(' ', true);
+    }
+    return try_marks(blanks, rules.decimal_mark == ',');
+}
+
+bool detect_format(std::string_view line, LineFormat *format) {
+    return detect_format(line, LineRules(), format);
+}
+
+bool parse_point_line(std::string_view line, const LineFormat &format, PointLine *point) {
+    std::string_view fields[kMaxFields];
+    const size_t count = split_fields(line, format.separator, fields);
+    const size_t first = format.has_id ? 1 : 0;
+    if (count < first + 2 || count > first + 3) return false;
+    point->id = format.has_id ? fields[0] : std::string_view();
+    point->in[2] = 0.0;
+    for (size_t k = first; k < count; ++k) {
+        if (!parse_decimal(fields[k], format.decimal_mark, &point->in[k - first])) return false;
+    }
+    if (format.easting_first) std::swap(point->in[0], point->in[1]);
+    return true;
+}
+
+void append_point(std::string *text, const LineFormat &format, std::string_view id,
+                  CoordinateKind kind, const double *out, MissingHeights missing) {
     if (format.has_id) {
         text->append(id);
         text->push_back(format.separator);
     }
-    append_number(text, out[0], coordinate_decimals);
+    append_metres_or_degrees(text, format, kind, out[format.easting_first ? 1 : 0]);
     text->push_back(format.separator);
-    append_number(text, out[1], coordinate_decimals);
+    append_metres_or_degrees(text, format, kind, out[format.easting_first ? 0 : 1]);
     text->push_back(format.separator);
-    append_number(text, out[2], kMetreDecimals);
+    if (missing.ellipsoidal) {
+        text->append(kMissingValue);
+    } else {
+        append_decimal(text, out[2], format.precision.metres, format.decimal_mark);
+    }
     text->push_back(format.separator);
-    append_number(text, out[3], kMetreDecimals);
+    if (missing.normal) {
+        text->append(kMissingValue);
+    } else {
+        append_decimal(text, out[3], format.precision.metres, format.decimal_mark);
+    }
 }
 
-void append_failure(std::string *text, const LineFormat &format, const std::string &id,
-                    std::int32_t code) {
+void append_failure(std::string *text, const LineFormat &format, std::string_view id,
+                    std::string_view reason) {
     if (format.has_id) {
         text->append(id);
         text->push_back(format.separator);
     }
     text->append("error");
     text->push_back(format.separator);
-    text->append(std::to_string(code));
+    text->append(reason);
+}
+
+void append_failure(std::string *text, const LineFormat &format, std::string_view id,
+                    std::int32_t code) {
+    append_failure(text, format, id, std::to_string(code));
 }

@@ -1,11 +1,12 @@
-// lagetrans transform: points from one Lagestatus to another.
+// lagetrans transform: points from one Lagestatus to another, with a
+// prepared transformation (the directory read once).
 //
-// The catalogue and both definitions are read once; then every point goes
-// through transr_dll as trans_dll would send it. The input is worked in
-// blocks of lines: a block is read, its points are transformed by the
-// worker threads, and its output is written in input order before the
-// next block is read.
-#include <algorithm>
+// Files of points go through a pipeline of blocks: this thread reads a
+// block of records, the worker threads parse, transform and format its
+// chunks while the next block is read, and a writer thread writes the
+// finished blocks in input order with their messages. A few blocks are
+// under way at a time, so the memory does not grow with the input.
+// Vector files (GeoPackage, Shapefile, ...) go to vector_files.h.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,14 +15,14 @@
 #include <vector>
 
 #include "arguments.h"
+#include "block_pipeline.h"
 #include "commands.h"
 #include "data_directory.h"
-#include "failure_message.h"
 #include "input_lines.h"
-#include "point_line.h"
+#include "lagetrans/prepared.hpp"
+#include "point_records.h"
 #include "progress_bar.h"
-#include "system_pair.h"
-#include "text_output.h"
+#include "vector_files.h"
 
 namespace {
 
@@ -29,27 +30,46 @@ const char *const kCommand = "transform";
 
 const char *const kHelp =
     "Usage: lagetrans transform [-d DIR] -s LS -t LS [--height e|n] [--threads N]\n"
-    "                           [--quiet] [INPUT [OUTPUT]]\n"
+    "                           [--columns KEY=COL,...] [--order xy|yx] [--decimal .|,]\n"
+    "                           [-p M[,D]] [--strict] [--quiet] [INPUT [OUTPUT]]\n"
+    "       lagetrans transform [-d DIR] -s LS -t LS [-f FORMAT] [--ignore-crs]\n"
+    "                           [--keep-failed] [--strict] INPUT.gpkg OUTPUT.gpkg\n"
     "\n"
     "Transforms points from the reference system with Lagestatus -s into the one\n"
     "with Lagestatus -t, as the catalogue DEFAULT of DIR lists them.\n"
     "\n"
-    "  -d, --dir DIR      directory with DEFAULT, the definition files and\n"
-    "                     hoehe.ini (default: the tool's data/systems)\n"
-    "  -s, --source LS    Lagestatus of the source system\n"
-    "  -t, --target LS    Lagestatus of the target system\n"
-    "      --height e|n   the input heights are ellipsoidal (e, default) or\n"
-    "                     normal heights (n)\n"
-    "      --threads N    worker threads (default: all cores for inputs of more\n"
-    "                     than 4096 points, else 1)\n"
-    "  -q, --quiet        no header naming the two systems\n"
-    "  -h, --help         this text\n"
+    "  -d, --dir DIR        directory with DEFAULT, the definition files and\n"
+    "                       hoehe.ini (default: the tool's data/systems)\n"
+    "  -s, --source LS      Lagestatus of the source system\n"
+    "  -t, --target LS      Lagestatus of the target system\n"
+    "      --height e|n     the input heights are ellipsoidal (e, default) or\n"
+    "                       normal heights (n)\n"
+    "      --threads N      worker threads (default: all cores for inputs of more\n"
+    "                       than 4096 points, else 1)\n"
+    "      --columns KEY=COL,...  the columns of x (northing, latitude), y\n"
+    "                       (easting, longitude), h and id, by header name or\n"
+    "                       1-based number, e.g. x=Hochwert,y=Rechtswert,h=3\n"
+    "      --order xy|yx    without a header row: x before y (default) or the\n"
+    "                       easting first (\"Rechtswert Hochwert\")\n"
+    "      --decimal .|,    the decimal mark (default: from the first data line)\n"
+    "  -p, --precision M[,D]  decimals of metres (default 4) and of degrees\n"
+    "                       (default 9)\n"
+    "      --strict         a point that does not fit its source system fails\n"
+    "  -f, --format NAME    vector output format (GDAL driver name)\n"
+    "      --ignore-crs     vector files: do not refuse an input CRS that differs\n"
+    "                       from the source system's\n"
+    "      --keep-failed    vector files: failed features go to a layer of their own\n"
+    "  -q, --quiet          no header naming the two systems\n"
+    "  -h, --help           this text\n"
     "\n"
     "INPUT (default or \"-\": standard input) holds one point per line,\n"
     "\"[id] x y [h]\": x the northing, latitude or geocentric X; y the easting,\n"
     "longitude or geocentric Y; h the height or geocentric Z. Angles are decimal\n"
     "degrees. Fields are separated by blanks or tabs, commas or semicolons, as the\n"
     "first point line shows; blank lines and lines starting with # are copied.\n"
+    "A first line that names its columns (Rechtswert, Hochwert, Hoehe, Punkt, ...)\n"
+    "is a header row: every record is then kept, its coordinate fields replaced,\n"
+    "and the heights and the result code appended.\n"
     "\n"
     "OUTPUT (default or \"-\": standard output) gets one line per input line: the\n"
     "id, the target's x and y, the ellipsoidal height h (geocentric: Z) and the\n"
@@ -59,46 +79,47 @@ const char *const kHelp =
     "Exit status: 0 all points transformed, 1 some point failed or a line could\n"
     "not be read, 2 wrong arguments or no usable systems.\n";
 
-constexpr size_t kLinesPerBlock = 16384;
 constexpr size_t kAutomaticThreadsAbove = 4096;  // points in the first block
-constexpr size_t kPointsPerThreadAtLeast = 256;
 constexpr std::int64_t kProgressLinesAbove = 100000;
 constexpr std::int32_t kMaxThreads = 1024;
-
-enum class SlotKind { copied, candidate, point, unreadable };
-
-struct LineSlot {
-    std::string text;
-    SlotKind kind = SlotKind::copied;
-    std::string id;
-    std::string output;
-    std::int32_t code = 0;
-};
+constexpr int kMostDecimals = 15;
 
 struct Options {
     std::string directory;
     std::int32_t source_lagestatus = 0;
     std::int32_t target_lagestatus = 0;
-    HeightMode height_mode = HeightMode::ellipsoidal;
+    lagetrans::HeightMode height_mode = lagetrans::HeightMode::ellipsoidal;
     std::int32_t threads = 0;  // 0: chosen from the input's size
     bool quiet = false;
+    bool strict = false;
+    LayoutRules layout;
+    std::string vector_format;
+    bool ignore_crs = false;
+    bool keep_failed = false;
     std::string input = "-";
     std::string output = "-";
 };
 
-struct Totals {
-    std::int64_t line_number = 0;
-    std::int64_t points = 0;
-    std::int64_t failed = 0;
-    std::int64_t warned = 0;
-    std::int64_t unreadable = 0;
-};
+bool parse_precision(const std::string &text, Precision *precision) {
+    const size_t comma = text.find(',');
+    std::int32_t metres = 0;
+    std::int32_t degrees = precision->degrees;
+    if (!parse_int32(text.substr(0, comma), &metres)) return false;
+    if (comma != std::string::npos && !parse_int32(text.substr(comma + 1), &degrees)) return false;
+    if (metres < 0 || metres > kMostDecimals || degrees < 0 || degrees > kMostDecimals) return false;
+    precision->metres = metres;
+    precision->degrees = degrees;
+    return true;
+}
 
 // Returns -1 when the options are right, else the exit status.
 int read_options(const std::vector<std::string> &args, Options *options) {
     static const std::vector<OptionSpec> specs = {
-        {"dir", 'd', true},     {"source", 's', true},   {"target", 't', true},
-        {"height", 0, true},    {"threads", 0, true},    {"quiet", 'q', false},
+        {"dir", 'd', true},        {"source", 's', true},      {"target", 't', true},
+        {"height", 0, true},       {"threads", 0, true},       {"quiet", 'q', false},
+        {"columns", 0, true},      {"order", 0, true},         {"decimal", 0, true},
+        {"precision", 'p', true},  {"strict", 0, false},       {"format", 'f', true},
+        {"ignore-crs", 0, false},  {"keep-failed", 0, false},
     };
     ParsedArguments parsed;
     std::string error;
@@ -120,9 +141,9 @@ int read_options(const std::vector<std::string> &args, Options *options) {
     if (parsed.has("height")) {
         const std::string &mode = parsed.values["height"];
         if (mode == "e" || mode == "E") {
-            options->height_mode = HeightMode::ellipsoidal;
+            options->height_mode = lagetrans::HeightMode::ellipsoidal;
         } else if (mode == "n" || mode == "N") {
-            options->height_mode = HeightMode::normal;
+            options->height_mode = lagetrans::HeightMode::normal;
         } else {
             return usage_error(kCommand, "--height takes e (ellipsoidal) or n (normal), not \"" +
                                              mode + "\"");
@@ -137,7 +158,35 @@ int read_options(const std::vector<std::string> &args, Options *options) {
                                              "\"");
         }
     }
+    if (parsed.has("columns") &&
+        !parse_column_names(parsed.values["columns"], &options->layout.columns, &error)) {
+        return usage_error(kCommand, error);
+    }
+    if (parsed.has("order")) {
+        const std::string &order = parsed.values["order"];
+        if (order != "xy" && order != "yx") {
+            return usage_error(kCommand, "--order takes xy or yx, not \"" + order + "\"");
+        }
+        options->layout.line.easting_first = order == "yx";
+    }
+    if (parsed.has("decimal")) {
+        const std::string &mark = parsed.values["decimal"];
+        if (mark != "." && mark != ",") {
+            return usage_error(kCommand, "--decimal takes . or , not \"" + mark + "\"");
+        }
+        options->layout.line.decimal_mark = mark[0];
+    }
+    if (parsed.has("precision") &&
+        !parse_precision(parsed.values["precision"], &options->layout.precision)) {
+        return usage_error(kCommand, "--precision takes M or M,D (decimals from 0 to " +
+                                         std::to_string(kMostDecimals) + "), not \"" +
+                                         parsed.values["precision"] + "\"");
+    }
     options->quiet = parsed.has("quiet");
+    options->strict = parsed.has("strict");
+    options->ignore_crs = parsed.has("ignore-crs");
+    options->keep_failed = parsed.has("keep-failed");
+    if (parsed.has("format")) options->vector_format = parsed.values["format"];
     if (parsed.positionals.size() > 2) {
         return usage_error(kCommand, "too many arguments: \"" + parsed.positionals[2] + "\"");
     }
@@ -154,121 +203,27 @@ int read_options(const std::vector<std::string> &args, Options *options) {
     return -1;
 }
 
-void report_setup_failure(const SetupFailure &failure) {
-    if (failure.code == 93) {
-        report_error(kCommand, "Lagestatus " + std::to_string(failure.lagestatus) +
-                                   " is not in the catalogue " + failure.file + ": " +
-                                   describe_failure(failure.code, failure.file));
+void report_setup_failure(const lagetrans::Error &failure) {
+    if (failure.code() == 93) {
+        report_error(kCommand, "Lagestatus " + std::to_string(failure.lagestatus()) +
+                                   " is not in the catalogue " + failure.file() + ": " +
+                                   failure.what());
     } else {
-        report_error(kCommand, describe_failure(failure.code, failure.file));
+        report_error(kCommand, failure.what());
     }
 }
 
-CoordinateKind coordinate_kind(const SystemDefinition &target) {
-    if (is_geocentric(target.projection_type)) return CoordinateKind::geocentric;
-    if (is_geographic(target.projection_type)) return CoordinateKind::geographic;
+bool starts_with(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+CoordinateKind coordinate_kind(const lagetrans::System &system) {
+    if (starts_with(system.type, "Geozentrisch")) return CoordinateKind::geocentric;
+    if (starts_with(system.type, "Geographisch")) return CoordinateKind::geographic;
     return CoordinateKind::plane;
 }
 
-std::string describe_system(std::int32_t lagestatus, const SystemDefinition &system) {
-    return "Lagestatus " + std::to_string(lagestatus) + ", " + units_to_utf8(system.system_name) + " (" +
-           units_to_utf8(system.ellipsoid_name) + ", " + units_to_utf8(system.projection_type) +
-           ")";
-}
-
-// Transforms the point lines of slots[begin, end).
-void transform_slice(const SystemPair &pair, const LineFormat &format, CoordinateKind kind,
-                     std::vector<LineSlot> *slots, size_t begin, size_t end) {
-    PointLine point;
-    double out[4];
-    for (size_t i = begin; i < end; ++i) {
-        LineSlot &slot = (*slots)[i];
-        if (slot.kind != SlotKind::candidate) continue;
-        if (!parse_point_line(slot.text, format, &point)) {
-            slot.kind = SlotKind::unreadable;
-            continue;
-        }
-        slot.kind = SlotKind::point;
-        slot.id = point.id;
-        slot.code = transform_point(pair, point.in, out);
-        slot.output.clear();
-        if (slot.code >= 1 && slot.code < 1000) {
-            append_failure(&slot.output, format, point.id, slot.code);
-        } else {
-            append_point(&slot.output, format, point.id, kind, out);
-        }
-    }
-}
-
-void transform_block(const SystemPair &pair, const LineFormat &format, CoordinateKind kind,
-                     std::vector<LineSlot> *slots, size_t points, int threads) {
-    size_t workers = std::min<size_t>(static_cast<size_t>(threads),
-                                      (points + kPointsPerThreadAtLeast - 1) /
-                                          kPointsPerThreadAtLeast);
-    if (workers <= 1) {
-        transform_slice(pair, format, kind, slots, 0, slots->size());
-        return;
-    }
-    const size_t per_worker = (slots->size() + workers - 1) / workers;
-    std::vector<std::thread> pool;
-    for (size_t w = 1; w < workers; ++w) {
-        const size_t begin = std::min(slots->size(), w * per_worker);
-        const size_t end = std::min(slots->size(), begin + per_worker);
-        pool.emplace_back(transform_slice, std::cref(pair), std::cref(format), kind, slots, begin,
-                          end);
-    }
-    transform_slice(pair, format, kind, slots, 0, std::min(slots->size(), per_worker));
-    for (std::thread &worker : pool) worker.join();
-}
-
-// Writes a block's output lines and its messages, in input order.
-void write_block(const std::vector<LineSlot> &slots, const std::string &height_model,
-                 std::FILE *output, Totals *totals) {
-    std::string text;
-    for (const LineSlot &slot : slots) {
-        ++totals->line_number;
-        const auto where = [totals] { return "line " + std::to_string(totals->line_number); };
-        switch (slot.kind) {
-        case SlotKind::copied:
-            text.append(slot.text);
-            text.push_back('\n');
-            break;
-        case SlotKind::candidate:
-        case SlotKind::unreadable:
-            ++totals->unreadable;
-            report_error(kCommand, where() + ": not a point line \"" + text_to_utf8(slot.text) +
-                                       "\", skipped");
-            break;
-        case SlotKind::point:
-            ++totals->points;
-            text.append(slot.output);
-            text.push_back('\n');
-            if (slot.code != 0) {
-                const std::string point =
-                    slot.id.empty() ? where() : where() + " (" + text_to_utf8(slot.id) + ")";
-                if (slot.code >= 1000) {
-                    ++totals->warned;
-                    report_error(kCommand, point + ": " +
-                                               describe_failure(slot.code, height_model) +
-                                               "; point written");
-                } else {
-                    ++totals->failed;
-                    report_error(kCommand, point + ": " + describe_failure(slot.code, height_model));
-                }
-            }
-            break;
-        }
-    }
-    std::fwrite(text.data(), 1, text.size(), output);
-}
-
-bool has_messages(const std::vector<LineSlot> &slots) {
-    for (const LineSlot &slot : slots) {
-        if (slot.kind != SlotKind::copied && (slot.kind != SlotKind::point || slot.code != 0)) {
-            return true;
-        }
-    }
-    return false;
+std::string describe_system(const lagetrans::System &system) {
+    return "Lagestatus " + std::to_string(system.lagestatus) + ", " + system.name + " (" +
+           system.ellipsoid + ", " + system.type + ")";
 }
 
 std::string counted(std::int64_t count, const char *one, const char *many) {
@@ -280,23 +235,40 @@ bool same_file(const std::string &a, const std::string &b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-}  // namespace
-
-int run_transform(const std::vector<std::string> &args) {
-    Options options;
-    const int status = read_options(args, &options);
-    if (status >= 0) return status;
-
-    // Everything that can fail before the first point is checked before the
-    // output is opened, so that a failed set-up writes nothing.
-    std::unique_ptr<SystemPair> pair(new SystemPair());
-    SetupFailure failure;
-    if (open_system_pair(options.directory, options.source_lagestatus, options.target_lagestatus,
-                         options.height_mode, pair.get(), &failure) != 0) {
-        report_setup_failure(failure);
-        return kExitUsage;
+// Checks and transforms the points of a chunk.
+void transform_chunk(const lagetrans::Transformation &transformation, Chunk *chunk) {
+    const ChunkPoints &points = chunk->points;
+    const size_t count = points.x.size();
+    ChunkResults &results = chunk->results;
+    results.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const lagetrans::SourceFit fit =
+            transformation.check_source(points.x[i], points.y[i], points.h[i]);
+        if (fit != lagetrans::SourceFit::fits) results.misfits[i] = lagetrans::describe(fit);
     }
+    transformation.transform(count, points.x.data(), points.y.data(), points.h.data(),
+                             results.x.data(), results.y.data(), results.h.data(),
+                             results.H.data(), results.codes.data(), 1);
+}
 
+int transform_vector(const Options &options, const lagetrans::Directory &directory,
+                     const lagetrans::Transformation &transformation) {
+    if (options.input == "-" || options.output == "-") {
+        return usage_error(kCommand, "vector files need an INPUT and an OUTPUT file");
+    }
+    VectorRequest request;
+    request.input = options.input;
+    request.output = options.output;
+    request.format = options.vector_format;
+    request.ignore_crs = options.ignore_crs;
+    request.keep_failed = options.keep_failed;
+    request.strict = options.strict;
+    request.progress = is_terminal(stderr);
+    request.threads = static_cast<unsigned>(options.threads);
+    return transform_vector_file(request, directory, transformation, stderr);
+}
+
+int transform_text(const Options &options, const lagetrans::Transformation &transformation) {
     const bool from_stdin = options.input == "-";
     const bool to_stdout = options.output == "-";
     if (!from_stdin && !to_stdout && same_file(options.input, options.output)) {
@@ -307,72 +279,108 @@ int run_transform(const std::vector<std::string> &args) {
         report_error(kCommand, "cannot open the input \"" + options.input + "\"");
         return kExitUsage;
     }
-    std::FILE *output = to_stdout ? stdout : std::fopen(options.output.c_str(), "w");
-    if (output == nullptr) {
-        report_error(kCommand, "cannot open the output \"" + options.output + "\" for writing");
+    const auto close_input = [&] {
         if (!from_stdin) std::fclose(input);
+    };
+
+    LayoutRules rules = options.layout;
+    rules.geographic_source = coordinate_kind(transformation.source()) == CoordinateKind::geographic;
+    rules.target = coordinate_kind(transformation.target());
+    InputLines lines(input);
+    RecordReader reader(&lines, rules);
+
+    // The first block is read before the output is opened: columns that
+    // cannot be found are a failed set-up, which writes nothing.
+    std::unique_ptr<Block> first(new Block());
+    std::string error;
+    const bool any = reader.fill(first.get(), &error);
+    if (!error.empty()) {
+        report_error(kCommand, error);
+        close_input();
         return kExitUsage;
     }
 
-    if (!options.quiet) {
-        const std::string header =
-            "# source: " + describe_system(pair->source_lagestatus, pair->source) + "\n" +
-            "# target: " + describe_system(pair->target_lagestatus, pair->target) + "\n";
-        std::fwrite(header.data(), 1, header.size(), output);
+    std::FILE *output = to_stdout ? stdout : std::fopen(options.output.c_str(), "w");
+    if (output == nullptr) {
+        report_error(kCommand, "cannot open the output \"" + options.output + "\" for writing");
+        close_input();
+        return kExitUsage;
     }
 
     std::unique_ptr<ProgressBar> progress;
     if (!from_stdin && is_terminal(stderr)) {
-        const std::int64_t lines = count_lines(options.input);
-        if (lines > kProgressLinesAbove) progress.reset(new ProgressBar(stderr, lines));
+        const std::int64_t total = count_lines(options.input);
+        if (total > kProgressLinesAbove) progress.reset(new ProgressBar(stderr, total));
     }
 
-    const CoordinateKind kind = coordinate_kind(pair->target);
-    const std::string height_model = height_model_path(options.directory);
-    InputLines lines(input);
-    LineFormat format;
-    bool format_known = false;
     int threads = options.threads;
-    Totals totals;
-    std::vector<LineSlot> slots;
-    for (;;) {
-        slots.resize(kLinesPerBlock);
-        size_t count = 0;
+    if (threads == 0) {
         size_t points = 0;
-        while (count < kLinesPerBlock && lines.next(&slots[count].text)) {
-            LineSlot &slot = slots[count++];
-            if (is_comment_or_blank(slot.text)) {
-                slot.kind = SlotKind::copied;
-                continue;
+        for (const Record &record : first->records) points += record.kind == RecordKind::pending;
+        const unsigned cores = std::thread::hardware_concurrency();
+        const bool large = first->records.size() == kRecordsPerBlock ||
+                           first->bytes.size() >= kBytesPerBlock || points > kAutomaticThreadsAbove;
+        threads = large && cores > 1 ? static_cast<int>(cores) : 1;
+    }
+
+    FormatContext context;
+    context.command = kCommand;
+    context.height_model = transformation.height_model_path();
+    const lagetrans::HeightDependence dependence = transformation.height_dependence();
+    context.height_failure.ellipsoidal = dependence.ellipsoidal_height;
+    context.height_failure.normal = dependence.normal_height;
+    context.strict = options.strict;
+
+    const std::string systems_header =
+        "# source: " + describe_system(transformation.source()) + "\n" +
+        "# target: " + describe_system(transformation.target()) + "\n";
+    const bool byte_order_mark = reader.byte_order_mark();
+    Counts totals;
+    const auto write = [&](Block &block) {
+        if (block.first) {
+            if (byte_order_mark) std::fputs("\xEF\xBB\xBF", output);
+            if (!options.quiet && block.layout.mode != FileMode::table) {
+                std::fwrite(systems_header.data(), 1, systems_header.size(), output);
             }
-            // The first line that reads as a point sets the format of all.
-            if (!format_known) {
-                format_known = detect_format(slot.text, &format);
-                if (!format_known) {
-                    slot.kind = SlotKind::unreadable;
-                    continue;
-                }
-            }
-            slot.kind = SlotKind::candidate;
-            ++points;
         }
-        slots.resize(count);
-        if (count == 0) break;
-        if (threads == 0) {
-            const unsigned cores = std::thread::hardware_concurrency();
-            const bool large = count == kLinesPerBlock || points > kAutomaticThreadsAbove;
-            threads = large && cores > 1 ? static_cast<int>(cores) : 1;
-        }
-        transform_block(*pair, format, kind, &slots, points, threads);
+        bool messages = false;
+        for (const Chunk &chunk : block.chunks) messages = messages || !chunk.messages.empty();
         // Messages start on a line of their own, below the bar.
-        if (progress && has_messages(slots)) progress->finish();
-        write_block(slots, height_model, output, &totals);
-        if (progress) progress->update(totals.line_number);
-        if (count < kLinesPerBlock) break;
+        if (progress && messages) progress->finish();
+        for (const Chunk &chunk : block.chunks) {
+            std::fwrite(chunk.messages.data(), 1, chunk.messages.size(), stderr);
+            std::fwrite(chunk.text.data(), 1, chunk.text.size(), output);
+            totals.add(chunk.counts);
+        }
+        if (progress) progress->update(totals.lines);
+    };
+    const auto work = [&](Block &block, size_t chunk) {
+        parse_chunk(&block, chunk);
+        transform_chunk(transformation, &block.chunks[chunk]);
+        format_chunk(&block, chunk, context);
+    };
+
+    int result = kExitSuccess;
+    {
+        // Three blocks a worker keep every thread busy while one block is
+        // read and one written.
+        BlockPipeline<Block> pipeline(static_cast<unsigned>(threads),
+                                      static_cast<size_t>(threads) + 3, work, write);
+        std::unique_ptr<Block> block = pipeline.empty_block();
+        block.swap(first);
+        pipeline.discard(std::move(first));
+        bool more = any;
+        while (more) {
+            const size_t chunks = block->chunk_count();
+            pipeline.submit(std::move(block), chunks);
+            block = pipeline.empty_block();
+            more = reader.fill(block.get(), &error) && !pipeline.failed();
+        }
+        pipeline.discard(std::move(block));
+        pipeline.finish();
     }
     if (progress) progress->finish();
 
-    int result = kExitSuccess;
     if (lines.failed()) {
         report_error(kCommand, "reading the input \"" + options.input + "\" failed");
         result = kExitUsage;
@@ -383,20 +391,51 @@ int run_transform(const std::vector<std::string> &args) {
         report_error(kCommand, "writing the output \"" + options.output + "\" failed");
         result = kExitUsage;
     }
-    if (!from_stdin) std::fclose(input);
+    close_input();
     if (result != kExitSuccess) return result;
 
-    if (totals.failed + totals.warned + totals.unreadable > 0) {
+    if (totals.failed + totals.warned + totals.unreadable + totals.misfits > 0) {
         std::string summary = counted(totals.points, "point", "points") + ": " +
                               std::to_string(totals.failed) + " failed";
         if (totals.warned > 0) {
             summary += ", " + std::to_string(totals.warned) + " with a height model failure";
         }
+        if (totals.misfits > 0) {
+            summary += ", " + std::to_string(totals.misfits) + " not fitting the source system";
+        }
         if (totals.unreadable > 0) {
-            summary += ", " + counted(totals.unreadable, "line", "lines") + " skipped";
+            summary += ", " + counted(totals.unreadable, "line", "lines") +
+                       (reader.layout().mode == FileMode::table ? " not read" : " skipped");
         }
         report_error(kCommand, summary);
-        return kExitFailure;
+        if (totals.failed + totals.warned + totals.unreadable > 0) return kExitFailure;
     }
     return kExitSuccess;
+}
+
+}  // namespace
+
+int run_transform(const std::vector<std::string> &args) {
+    Options options;
+    const int status = read_options(args, &options);
+    if (status >= 0) return status;
+
+    // Everything that can fail before the first point is checked before the
+    // output is opened, so that a failed set-up writes nothing.
+    try {
+        const lagetrans::Directory directory(options.directory);
+        const lagetrans::Transformation transformation(directory, options.source_lagestatus,
+                                                       options.target_lagestatus,
+                                                       options.height_mode);
+        if (!options.vector_format.empty() || is_vector_path(options.input)) {
+            return transform_vector(options, directory, transformation);
+        }
+        return transform_text(options, transformation);
+    } catch (const lagetrans::Error &failure) {
+        report_setup_failure(failure);
+        return kExitUsage;
+    } catch (const std::exception &failure) {
+        report_error(kCommand, failure.what());
+        return kExitUsage;
+    }
 }
