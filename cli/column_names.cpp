@@ -47,6 +47,7 @@ const NamedRole kNames[] = {
     {"n", ColumnRole::northing},           {"x", ColumnRole::northing},
     {"hoehe", ColumnRole::height},         {"h\xC3\xB6he", ColumnRole::height},
     {"h", ColumnRole::height},             {"z", ColumnRole::height},
+    {"height", ColumnRole::height},
     {"breite", ColumnRole::latitude},      {"lat", ColumnRole::latitude},
     {"latitude", ColumnRole::latitude},    {"laenge", ColumnRole::longitude},
     {"l\xC3\xA4nge", ColumnRole::longitude}, {"lon", ColumnRole::longitude},

@@ -14,7 +14,7 @@ enum class ColumnRole { none, easting, northing, height, latitude, longitude, id
 // name is UTF-8:
 //   easting   Rechtswert, RW, Ost, East, Easting, E, y
 //   northing  Hochwert, HW, Nord, North, Northing, N, x
-//   height    Hoehe, Höhe, H, z
+//   height    Hoehe, Höhe, H, z, Height
 //   latitude  Breite, Lat, Latitude
 //   longitude Laenge, Länge, Lon, Longitude
 //   id        Punkt, Punktnummer, PNR, Name, Id

@@ -379,6 +379,11 @@ int transform_text(const Options &options, const lagetrans::Transformation &tran
         pipeline.discard(std::move(block));
         pipeline.finish();
     }
+    if (!error.empty()) {
+        // The layout was decided only after the first block.
+        report_error(kCommand, error);
+        result = kExitUsage;
+    }
     if (progress) progress->finish();
 
     if (lines.failed()) {
