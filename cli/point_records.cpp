@@ -117,8 +117,9 @@ bool RecordReader::fill(Block *block, std::string *error) {
             }
         } else if (layout_.mode == FileMode::table) {
             const char separator = layout_.table.separator;
-            // A quoted field may hold line feeds: its record goes on.
-            if (line.find('"') != std::string_view::npos) {
+            // A quoted field may hold line feeds: its record goes on (a
+            // comment line is no record).
+            if (line.find('"') != std::string_view::npos && !is_comment_or_blank(line)) {
                 while (record.lines < kMostLinesPerRecord &&
                        split_record(std::string_view(block->bytes).substr(record.begin), separator,
                                     &fields) == RecordShape::open_quote &&
