@@ -5,9 +5,9 @@
 //
 //   Punkt;Rechtswert;Hochwert;Hoehe;Bemerkung
 //   P1;3500000,50;5650000,25;100,0;Grenzstein
-// becomes (target Lagestatus 432)
+// becomes (from Lagestatus 100 to 489, normal heights)
 //   Punkt;Rechtswert;Hochwert;Hoehe;Bemerkung;h_ell;H_normal;Code
-//   P1;32499926,9358;5648179,9186;100,0;Grenzstein;146,9588;98,9430;0
+//   P1;32499926,9410;5648179,9188;100,0;Grenzstein;148,0158;100,0000;0
 #ifndef LAGETRANS_CLI_DELIMITED_TABLE_H
 #define LAGETRANS_CLI_DELIMITED_TABLE_H
 
