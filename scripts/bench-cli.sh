@@ -1,7 +1,9 @@
 #!/bin/sh
 # Throughput of "lagetrans transform" on 1,000,000 points from DHDN /
 # Gauss-Krueger zone 3 (Lagestatus 103) to ETRS89 / UTM zone 32 (Lagestatus
-# 432), with one thread and with all cores, beside PROJ's cs2cs with the same
+# 432), with one thread and with all cores, with ellipsoidal input heights
+# and the normal height column, and with normal input heights (--height n,
+# the iteration through the Bessel datum), beside PROJ's cs2cs with the same
 # seven-parameter Helmert transformation (EPSG:1776, DHDN to ETRS89 (2)), in
 # one hyperfine run.
 #
@@ -53,6 +55,7 @@ etrs89_utm32="+proj=tmerc +lat_0=0 +lon_0=9 +k=0.9996 +x_0=32500000 +y_0=0 +ellp
 +towgs84=0,0,0 +units=m +axis=neu +no_defs"
 
 lagetrans="$tool transform -q -d $systems -s 103 -t 432 --height e"
+lagetrans_n="$tool transform -q -d $systems -s 103 -t 432 --height n"
 cs2cs_command="cs2cs -f %.4f $dhdn_gk3 +to $etrs89_utm32"
 
 # The two agree on the positions (cs2cs carries the height unchanged, as its
@@ -67,6 +70,8 @@ paste "$work/lagetrans.txt" "$work/cs2cs.txt" | awk '
 hyperfine --runs "$runs" --export-json "$work/hyperfine.json" \
     -n "lagetrans, 1 thread" "$lagetrans --threads 1 $input" \
     -n "lagetrans, $threads threads" "$lagetrans --threads $threads $input" \
+    -n "lagetrans -h n, 1 thread" "$lagetrans_n --threads 1 $input" \
+    -n "lagetrans -h n, $threads threads" "$lagetrans_n --threads $threads $input" \
     -n "cs2cs" "$cs2cs_command $input"
 
 python3 - "$work/hyperfine.json" "$points" <<'EOF'
@@ -77,8 +82,8 @@ results = json.load(open(sys.argv[1]))["results"]
 points = int(sys.argv[2])
 cs2cs = next(r["mean"] for r in results if r["command"] == "cs2cs")
 print()
-print(f"{'command':<26} {'mean s':>9} {'points/s':>12} {'vs cs2cs':>9}")
+print(f"{'command':<30} {'mean s':>9} {'points/s':>12} {'vs cs2cs':>9}")
 for r in results:
-    print(f"{r['command']:<26} {r['mean']:9.3f} {points / r['mean']:12.0f} {cs2cs / r['mean']:8.2f}x")
+    print(f"{r['command']:<30} {r['mean']:9.3f} {points / r['mean']:12.0f} {cs2cs / r['mean']:8.2f}x")
 EOF
 echo "points and results in $work"

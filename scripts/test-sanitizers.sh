@@ -47,5 +47,32 @@ step "ThreadSanitizer stress run: 16 threads x 10000 calls"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LAGETRANS_STRESS_CALLS=10000 \
   "$root/build/tsan/tests/test_stress"
 
+step "ThreadSanitizer build of the tool (build/tsan-tool)"
+cmake -S "$root" -B "$root/build/tsan-tool" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TESTS=OFF \
+  -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+cmake --build "$root/build/tsan-tool" -j "$jobs" --target lagetrans_cli
+
+step "ThreadSanitizer run of the tool's pipeline: 60000 lines, 8 worker threads"
+# Points with comments, failures and unreadable lines between them, more
+# blocks than the pipeline holds at once; the output must equal one thread's.
+tsan_work="$(mktemp -d)"
+awk 'BEGIN { for (i = 0; i < 60000; i++) {
+    if (i % 97 == 0) print "# comment " i; else if (i % 1001 == 0) print "F" i " 1e30 1e30 0";
+    else if (i % 1003 == 0) print "bad line " i;
+    else printf "P%d %.3f %.3f %.1f\n", i, 5300000 + 7 * i, 3400000 + 3 * i, i % 900 } }' \
+  > "$tsan_work/points.txt"
+for threads in 1 8; do
+  TSAN_OPTIONS="halt_on_error=1" "$root/build/tsan-tool/cli/lagetrans" transform -q \
+    -d "$root/data/systems" -s 103 -t 432 --height n --threads "$threads" \
+    "$tsan_work/points.txt" "$tsan_work/out_$threads.txt" 2>"$tsan_work/err_$threads.txt" ||
+    [[ $? -eq 1 ]]
+done
+cmp "$tsan_work/out_1.txt" "$tsan_work/out_8.txt"
+cmp "$tsan_work/err_1.txt" "$tsan_work/err_8.txt"
+rm -rf "$tsan_work"
+
 echo
-echo "test-sanitizers.sh: ASan+UBSan suite and TSan stress run passed"
+echo "test-sanitizers.sh: ASan+UBSan suite, TSan stress run and TSan tool run passed"
