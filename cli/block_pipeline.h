@@ -57,7 +57,7 @@ public:
         return block;
     }
 
-    // Hands on a filled block (from empty_block) whose work is chunks
+    // Hands on a filled block (one that empty_block gave) whose work is chunks
     // calls of work, chunk 0 to chunks - 1; write follows when all are done.
     void submit(std::unique_ptr<Block> block, size_t chunks) {
         std::lock_guard<std::mutex> lock(mutex_);

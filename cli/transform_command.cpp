@@ -366,9 +366,10 @@ int transform_text(const Options &options, const lagetrans::Transformation &tran
         // read and one written.
         BlockPipeline<Block> pipeline(static_cast<unsigned>(threads),
                                       static_cast<size_t>(threads) + 3, work, write);
+        // The first block, read before, goes into one of the pipeline's.
         std::unique_ptr<Block> block = pipeline.empty_block();
-        block.swap(first);
-        pipeline.discard(std::move(first));
+        std::swap(*block, *first);
+        first.reset();
         bool more = any;
         while (more) {
             const size_t chunks = block->chunk_count();

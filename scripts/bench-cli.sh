@@ -70,8 +70,8 @@ paste "$work/lagetrans.txt" "$work/cs2cs.txt" | awk '
 hyperfine --runs "$runs" --export-json "$work/hyperfine.json" \
     -n "lagetrans, 1 thread" "$lagetrans --threads 1 $input" \
     -n "lagetrans, $threads threads" "$lagetrans --threads $threads $input" \
-    -n "lagetrans -h n, 1 thread" "$lagetrans_n --threads 1 $input" \
-    -n "lagetrans -h n, $threads threads" "$lagetrans_n --threads $threads $input" \
+    -n "lagetrans --height n, 1 thread" "$lagetrans_n --threads 1 $input" \
+    -n "lagetrans --height n, $threads threads" "$lagetrans_n --threads $threads $input" \
     -n "cs2cs" "$cs2cs_command $input"
 
 python3 - "$work/hyperfine.json" "$points" <<'EOF'
