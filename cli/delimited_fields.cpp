@@ -32,9 +32,7 @@ RecordShape split_record(std::string_view record, char separator, std::vector<Fi
             }
             field.end = i;
             while (i < n && is_blank(record[i]) && !ends_field(record[i])) ++i;
-            if (i < n && !ends_field(record[i])) {
-                if (!blanks || !is_blank(record[i])) return RecordShape::stray_text;
-            }
+            if (i < n && !ends_field(record[i])) return RecordShape::stray_text;
         } else {
             while (i < n && !ends_field(record[i])) ++i;
             field.end = i;
