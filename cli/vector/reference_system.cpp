@@ -1,5 +1,6 @@
 #include "reference_system.h"
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 
 namespace {
@@ -58,9 +59,25 @@ ReferenceSystem reference_system(const std::string &text, std::string *error) {
     return crs;
 }
 
+// GDAL's PROJ string: the projection with its parameters, the ellipsoid
+// and, where GDAL knows one for the datum, the shift to WGS 84; no names.
+std::string proj_string(const OGRSpatialReference &crs) {
+    char *text = nullptr;
+    std::string result;
+    if (crs.exportToProj4(&text) == OGRERR_NONE && text != nullptr) result = text;
+    CPLFree(text);
+    return result;
+}
+
 bool same_reference_system(const OGRSpatialReference &layer, const OGRSpatialReference &system) {
     if (equivalent(layer, system)) return true;
-    return equivalent(*without_towgs84(layer), *without_towgs84(system));
+    if (equivalent(*without_towgs84(layer), *without_towgs84(system))) return true;
+    // A CRS written as a PROJ string, or as WKT without names, has a datum
+    // of no name: it is the system's when its PROJ string is, datum shift
+    // included (so DHDN and RD/83, both Gauss-Krueger on Bessel, differ).
+    CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
+    const std::string text = proj_string(layer);
+    return !text.empty() && text == proj_string(system);
 }
 
 std::string describe_reference_system(const OGRSpatialReference &crs) {

@@ -106,6 +106,7 @@ private:
     bool read_reference_systems();
     bool check_layer_reference_systems();
     bool create_output();
+    void mark_undefined_crs();
     bool transform_layer(OGRLayer *input);
     void finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer *output,
                         const std::vector<double> &in, const std::vector<double> &out,
@@ -190,6 +191,19 @@ bool VectorRun::read_reference_systems() {
     return true;
 }
 
+void VectorRun::mark_undefined_crs() {
+    // A GeoPackage layer without a CRS is "undefined geographic" (srs_id 0)
+    // for GDAL; plane and geocentric coordinates are marked "undefined
+    // Cartesian" (srs_id -1) instead, so that GIS software does not read
+    // them as degrees.
+    if (target_crs_ || !EQUAL(driver_->GetDescription(), "GPKG") ||
+        transformation_.target().type == "Geographisch") {
+        return;
+    }
+    target_crs_.reset(new OGRSpatialReference());
+    target_crs_->SetLocalCS("Undefined Cartesian SRS");
+}
+
 bool VectorRun::check_layer_reference_systems() {
     bool said_unchecked = false;
     for (int i = 0; i < input_->GetLayerCount(); ++i) {
@@ -230,6 +244,7 @@ bool VectorRun::create_output() {
         say(error);
         return false;
     }
+    mark_undefined_crs();
     if (path_exists(request_.output)) {
         say("the output \"" + request_.output + "\" exists; remove it or choose another name");
         return false;

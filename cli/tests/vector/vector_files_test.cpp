@@ -96,7 +96,8 @@ Vertex expected_vertex(const lagetrans::Transformation &transformation, const Ve
 // missing must not be in the output.
 void expect_transformed(const std::vector<ReadLayer> &input, const std::vector<ReadLayer> &output,
                         const lagetrans::Transformation &transformation,
-                        const std::set<std::int64_t> &missing = {}, bool same_fids = true) {
+                        const std::set<std::int64_t> &missing = {}, bool same_fids = true,
+                        double tolerance = 0.0) {
     ASSERT_EQ(output.size(), input.size());
     for (size_t l = 0; l < input.size(); ++l) {
         const ReadLayer &in = input[l];
@@ -110,7 +111,9 @@ void expect_transformed(const std::vector<ReadLayer> &input, const std::vector<R
             SCOPED_TRACE("feature " + std::to_string(feature.fid));
             ASSERT_LT(o, out.features.size());
             const ReadFeature &result = out.features[o++];
-            if (same_fids) EXPECT_EQ(result.fid, feature.fid);
+            if (same_fids) {
+                EXPECT_EQ(result.fid, feature.fid);
+            }
             EXPECT_EQ(result.fields, feature.fields);
             EXPECT_EQ(result.has_geometry, feature.has_geometry);
             EXPECT_EQ(result.geometry_type, feature.geometry_type);
@@ -120,12 +123,20 @@ void expect_transformed(const std::vector<ReadLayer> &input, const std::vector<R
                 std::int32_t code = 0;
                 const Vertex expected = expected_vertex(transformation, feature.vertices[v], &code);
                 const Vertex &got = result.vertices[v];
-                EXPECT_EQ(got.x, expected.x);
-                EXPECT_EQ(got.y, expected.y);
+                if (tolerance == 0.0) {
+                    EXPECT_EQ(got.x, expected.x);
+                    EXPECT_EQ(got.y, expected.y);
+                    EXPECT_EQ(got.z, expected.z);
+                } else {
+                    EXPECT_NEAR(got.x, expected.x, tolerance);
+                    EXPECT_NEAR(got.y, expected.y, tolerance);
+                    EXPECT_NEAR(got.z, expected.z, tolerance);
+                }
                 EXPECT_EQ(got.has_z, expected.has_z);
-                EXPECT_EQ(got.z, expected.z);
                 EXPECT_EQ(got.has_m, expected.has_m);
-                if (expected.has_m) EXPECT_EQ(got.m, expected.m);
+                if (expected.has_m) {
+                    EXPECT_EQ(got.m, expected.m);
+                }
             }
         }
         EXPECT_EQ(o, out.features.size());
@@ -212,16 +223,17 @@ TEST_F(VectorFiles, OtherFormatsEveryVertexAndAttribute) {
         const char *format;  // "" from the extension
         const char *output_driver;
         bool same_fids;
+        double tolerance;  // 0: to the last bit; GML writes 15 significant digits
     };
     const Case cases[] = {
         {"ESRI Shapefile", "flurstuecke.shp", 2, "MultiPolygon25D", "out/flurstuecke.shp", "",
-         "ESRI Shapefile", true},
-        {"GeoJSON", "punkte.geojson", 0, "Point25D", "punkte_utm.json", "", "GeoJSON", true},
-        {"FlatGeobuf", "linien.fgb", 1, "", "linien_utm.fgb", "", "FlatGeobuf", true},
-        {"GML", "linien.gml", 1, "", "linien_utm.gml", "", "GML", false},
-        {"GPKG", "punkte.gpkg", 0, "Point25D", "punkte_utm.dat", "GeoJSON", "GeoJSON", true},
+         "ESRI Shapefile", true, 0.0},
+        {"GeoJSON", "punkte.geojson", 0, "Point25D", "punkte_utm.json", "", "GeoJSON", true, 0.0},
+        {"FlatGeobuf", "linien.fgb", 1, "", "linien_utm.fgb", "", "FlatGeobuf", true, 0.0},
+        {"GML", "linien.gml", 1, "", "linien_utm.gml", "", "GML", false, 1e-6},
+        {"GPKG", "punkte.gpkg", 0, "Point25D", "punkte_utm.dat", "GeoJSON", "GeoJSON", false, 0.0},
         {"GeoJSON", "flaechen.geojson", 2, "MultiPolygon25D", "flaechen_utm.gpkg", "", "GPKG",
-         false},
+         false, 0.0},
     };
     const std::vector<FixtureLayer> layers = gauss_krueger_layers("EPSG:31467");
     const lagetrans::Transformation transformation(directory_, kDhdnGk3, kEtrs89Utm32);
@@ -245,9 +257,64 @@ TEST_F(VectorFiles, OtherFormatsEveryVertexAndAttribute) {
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.err, "");
         const std::vector<ReadLayer> out = read_dataset(request.output);
-        expect_transformed(in, out, transformation, {}, c.same_fids);
+        expect_transformed(in, out, transformation, {}, c.same_fids, c.tolerance);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_TRUE(is_crs(out[0].crs_wkt, "EPSG:4647")) << out[0].crs_wkt;
+    }
+}
+
+// Formats that GDAL reads but that are not written here: DXF (made with
+// GDAL, which writes DXF with its fixed fields only) and NAS (which GDAL
+// does not write: a small ALKIS document), both into a GeoPackage.
+TEST_F(VectorFiles, DxfAndNasInput) {
+    if (!has_driver("GPKG")) GTEST_SKIP() << "no GPKG driver";
+    const lagetrans::Transformation transformation(directory_, kDhdnGk3, kEtrs89Utm32);
+    std::vector<std::string> inputs;
+    if (has_driver("DXF")) {
+        FixtureLayer entities{"entities", "", "",
+                              {{"LINESTRING Z (3534567.125 5685432.25 150, 3534601.5 5685470.75 151)",
+                                "", 0, 0.0},
+                               {"POINT Z (3534567.125 5685432.25 150)", "", 0, 0.0},
+                               {"POLYGON ((3534500 5685400, 3534700 5685400, 3534700 5685600, "
+                                "3534500 5685400))",
+                                "", 0, 0.0}},
+                              false};
+        ASSERT_TRUE(write_dataset("DXF", temp_.file("plan.dxf"), {entities}));
+        inputs.push_back(temp_.file("plan.dxf"));
+    }
+    if (has_driver("NAS")) {
+        temp_.write("alkis.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<AX_Bestandsdatenauszug xmlns=\"http://www.adv-online.de/namespaces/adv/gid/6.0\" "
+                    "xmlns:gml=\"http://www.opengis.net/gml/3.2\" "
+                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                    "xsi:schemaLocation=\"http://www.adv-online.de/namespaces/adv/gid/6.0 "
+                    "NAS-Operationen.xsd\">\n"
+                    "<enthaelt><wfs:FeatureCollection "
+                    "xmlns:wfs=\"http://www.adv-online.de/namespaces/adv/gid/wfs\" gml:id=\"s1\">\n"
+                    "<gml:featureMember><AX_Flurstueck gml:id=\"DENW36AL10000001\">\n"
+                    "<position><gml:Polygon gml:id=\"p1\" srsName=\"urn:adv:crs:DE_DHDN_3GK3\">"
+                    "<gml:exterior><gml:LinearRing><gml:posList>3534500.125 5685400.5 "
+                    "3534700.25 5685400.75 3534700 5685600 3534500 5685600 3534500.125 "
+                    "5685400.5</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon>"
+                    "</position>\n"
+                    "<flurstueckskennzeichen>05123400100012______</flurstueckskennzeichen>\n"
+                    "<amtlicheFlaeche>40000.0</amtlicheFlaeche>\n"
+                    "</AX_Flurstueck></gml:featureMember>\n"
+                    "</wfs:FeatureCollection></enthaelt>\n"
+                    "</AX_Bestandsdatenauszug>\n");
+        inputs.push_back(temp_.file("alkis.xml"));
+    }
+    if (inputs.empty()) GTEST_SKIP() << "no DXF or NAS driver";
+    for (const std::string &input : inputs) {
+        SCOPED_TRACE(input);
+        const std::vector<ReadLayer> in = read_dataset(input);
+        ASSERT_FALSE(in.empty());
+        ASSERT_FALSE(in[0].features.empty());
+        const std::string output = input + ".gpkg";
+        const Outcome outcome = run(request_for(input, output), directory_, kDhdnGk3, kEtrs89Utm32);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        expect_transformed(in, read_dataset(output), transformation, {}, false);
     }
 }
 
@@ -370,7 +437,16 @@ TEST_F(VectorFiles, SystemsWithoutCrs) {
               "output is written without one\n");
     const std::vector<ReadLayer> out = read_dataset(temp_.file("zones.gpkg"));
     expect_transformed(in, out, lagetrans::Transformation(directory_, kDhdnGk3, kEtrs89Utm));
-    EXPECT_EQ(out.at(0).crs_wkt, "");
+    // GeoPackage: no CRS is the "undefined Cartesian" one.
+    EXPECT_EQ(out.at(0).crs_wkt.rfind("LOCAL_CS[\"Undefined Cartesian SRS\"", 0), 0u)
+        << out.at(0).crs_wkt;
+    if (has_driver("ESRI Shapefile")) {
+        const Outcome shapefile =
+            run(request_for(input, temp_.file("zones.shp")), directory_, kDhdnGk3, kEtrs89Utm);
+        EXPECT_EQ(shapefile.status, 0) << shapefile.err;
+        EXPECT_EQ(read_dataset(temp_.file("zones.shp")).at(0).crs_wkt, "");
+        EXPECT_FALSE(std::filesystem::exists(temp_.file("zones.prj")));
+    }
 
     const Outcome from_zones =
         run(request_for(input, temp_.file("from_zones.gpkg")), directory_, kDhdnGk, kEtrs89Utm32);

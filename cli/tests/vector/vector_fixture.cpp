@@ -1,5 +1,6 @@
 #include "vector_fixture.h"
 
+#include <cpl_conv.h>
 #include <gdal.h>
 #include <gtest/gtest.h>
 #include <ogr_api.h>
@@ -104,6 +105,7 @@ bool write_dataset(const std::string &driver_name, const std::string &path,
             OGRFieldType type;
         } kFields[] = {{"name", OFTString}, {"nummer", OFTInteger64}, {"flaeche", OFTReal}};
         for (const auto &field : kFields) {
+            if (!fixture.attributes) break;
             OGRFieldDefnH definition = OGR_Fld_Create(field.name, field.type);
             const OGRErr created = OGR_L_CreateField(layer, definition, TRUE);
             OGR_Fld_Destroy(definition);
@@ -114,9 +116,11 @@ bool write_dataset(const std::string &driver_name, const std::string &path,
         }
         for (const FixtureFeature &item : fixture.features) {
             OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
-            OGR_F_SetFieldString(feature, 0, item.name.c_str());
-            OGR_F_SetFieldInteger64(feature, 1, item.number);
-            OGR_F_SetFieldDouble(feature, 2, item.area);
+            if (fixture.attributes) {
+                OGR_F_SetFieldString(feature, 0, item.name.c_str());
+                OGR_F_SetFieldInteger64(feature, 1, item.number);
+                OGR_F_SetFieldDouble(feature, 2, item.area);
+            }
             if (!item.wkt.empty()) {
                 OGRGeometryH geometry = nullptr;
                 char *text = const_cast<char *>(item.wkt.c_str());

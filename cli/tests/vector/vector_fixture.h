@@ -22,6 +22,7 @@ struct FixtureLayer {
     std::string geometry_type;  // "Point", "Point25D", "LineString", ... (OGR's names), "" unknown
     std::string crs;            // anything SetFromUserInput takes, "" none
     std::vector<FixtureFeature> features;
+    bool attributes = true;  // false: the fields are left out (DXF has fixed ones)
 };
 
 // Writes a dataset with driver (GDAL short name) to path. False, with the
