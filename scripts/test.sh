@@ -21,6 +21,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 packages=(
   cmake g++ libgtest-dev libbenchmark-dev
   libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data
+  libgdal-dev gdal-bin
   g++-mingw-w64-x86-64 wine64
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   hyperfine
