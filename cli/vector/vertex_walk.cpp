@@ -16,7 +16,6 @@ void VertexGatherer::visit(OGRPoint *point) {
 void VertexGatherer::gather(OGRSimpleCurve *curve) {
     const int count = curve->getNumPoints();
     const bool has_z = curve->Is3D();
-    points_->reserve(points_->size() + 3 * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         append(curve->getX(i), curve->getY(i), has_z ? curve->getZ(i) : 0.0);
     }
