@@ -44,6 +44,16 @@ bool equivalent(const OGRSpatialReference &a, const OGRSpatialReference &b) {
     return a.IsSame(&b, options) != 0;
 }
 
+// GDAL's PROJ string: the projection with its parameters, the ellipsoid
+// and, where GDAL knows one for the datum, the shift to WGS 84; no names.
+std::string proj_string(const OGRSpatialReference &crs) {
+    char *text = nullptr;
+    std::string result;
+    if (crs.exportToProj4(&text) == OGRERR_NONE && text != nullptr) result = text;
+    CPLFree(text);
+    return result;
+}
+
 }  // namespace
 
 ReferenceSystem reference_system(const std::string &text, std::string *error) {
@@ -59,16 +69,6 @@ ReferenceSystem reference_system(const std::string &text, std::string *error) {
     return crs;
 }
 
-// GDAL's PROJ string: the projection with its parameters, the ellipsoid
-// and, where GDAL knows one for the datum, the shift to WGS 84; no names.
-std::string proj_string(const OGRSpatialReference &crs) {
-    char *text = nullptr;
-    std::string result;
-    if (crs.exportToProj4(&text) == OGRERR_NONE && text != nullptr) result = text;
-    CPLFree(text);
-    return result;
-}
-
 bool same_reference_system(const OGRSpatialReference &layer, const OGRSpatialReference &system) {
     if (equivalent(layer, system)) return true;
     if (equivalent(*without_towgs84(layer), *without_towgs84(system))) return true;
@@ -82,7 +82,13 @@ bool same_reference_system(const OGRSpatialReference &layer, const OGRSpatialRef
 
 std::string describe_reference_system(const OGRSpatialReference &crs) {
     const char *name = crs.GetName();
-    const std::string named = name != nullptr ? name : "an unnamed reference system";
+    if (name == nullptr || *name == '\0' || EQUAL(name, "unknown")) {
+        CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
+        const std::string text = proj_string(crs);
+        return text.empty() ? "a reference system without a name"
+                            : "a reference system without a name (" + text + ")";
+    }
+    const std::string named = name;
     const char *authority = crs.GetAuthorityName(nullptr);
     const char *code = crs.GetAuthorityCode(nullptr);
     if (authority != nullptr && code != nullptr) {

@@ -183,12 +183,7 @@ bool VectorRun::read_reference_systems() {
         }
         return true;
     };
-    if (!read(true, &source_crs_) || !read(false, &target_crs_)) return false;
-    if (!target_crs_) {
-        say(lagestatus_text(false) +
-            " has no reference system in crs.txt: the output is written without one");
-    }
-    return true;
+    return read(true, &source_crs_) && read(false, &target_crs_);
 }
 
 void VectorRun::mark_undefined_crs() {
@@ -215,8 +210,8 @@ bool VectorRun::check_layer_reference_systems() {
             if (!source_crs_) {
                 if (!said_unchecked) {
                     say(lagestatus_text(true) +
-                        " has no reference system in crs.txt: the input's reference system (" +
-                        describe_reference_system(*crs) + ") is not checked");
+                        " has no reference system in crs.txt: the input's reference system, " +
+                        describe_reference_system(*crs) + ", is not checked");
                     said_unchecked = true;
                 }
                 continue;
@@ -243,6 +238,10 @@ bool VectorRun::create_output() {
     if (driver_ == nullptr) {
         say(error);
         return false;
+    }
+    if (!target_crs_) {
+        say(lagestatus_text(false) +
+            " has no reference system in crs.txt: the output is written without one");
     }
     mark_undefined_crs();
     if (path_exists(request_.output)) {
@@ -370,8 +369,8 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
             }
         }
         if (unfit < slot->count) {
-            say(vertex(unfit) + ": " + describe(fit) + ", not of " + lagestatus_text(true) +
-                (request_.strict ? outcome + " (--strict)" : std::string()));
+            say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + describe(fit) +
+                outcome + (request_.strict ? " (--strict)" : ""));
         }
         if (failure < slot->count) say(vertex(failure) + ": " + code_text(codes[slot->first + failure]) + outcome);
         return;
@@ -390,7 +389,7 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
         if (geometry != nullptr) geometry->assignSpatialReference(target_crs_.get());
     }
     if (unfit < slot->count) {
-        say(vertex(unfit) + ": " + describe(fit) + ", not of " + lagestatus_text(true) +
+        say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + describe(fit) +
             "; transformed");
     }
     if (warning < slot->count) {

@@ -451,11 +451,11 @@ TEST_F(VectorFiles, SystemsWithoutCrs) {
     const Outcome from_zones =
         run(request_for(input, temp_.file("from_zones.gpkg")), directory_, kDhdnGk, kEtrs89Utm32);
     EXPECT_EQ(from_zones.status, 0) << from_zones.err;
-    EXPECT_NE(from_zones.err.find("Lagestatus 100 has no reference system in crs.txt: the "
-                                  "input's reference system (EPSG:31467"),
+    EXPECT_NE(from_zones.err.find("lagetrans transform: Lagestatus 100 has no reference system "
+                                  "in crs.txt: the input's reference system, EPSG:31467 (DHDN / "
+                                  "3-degree Gauss-Kruger zone 3), is not checked\n"),
               std::string::npos)
         << from_zones.err;
-    EXPECT_NE(from_zones.err.find(") is not checked"), std::string::npos);
 }
 
 // Features with a vertex that fails (1 to 999) are not written and are
@@ -509,9 +509,9 @@ TEST_F(VectorFiles, FailingFeatures) {
                                    "feature written\n"),
                   std::string::npos)
             << outcome.err;
-        EXPECT_NE(outcome.err.find(std::string("layer \"punkte\", feature 4, vertex 1: ") +
+        EXPECT_NE(outcome.err.find(std::string("layer \"punkte\", feature 4, vertex 1: does not "
+                                               "fit Lagestatus 103: ") +
                                    lagetrans::describe(lagetrans::SourceFit::wrong_zone) +
-                                   ", not of Lagestatus 103" +
                                    (c.strict ? not_written + " (--strict)" : "; transformed") +
                                    "\n"),
                   std::string::npos)
