@@ -22,7 +22,6 @@
 #include "progress_bar.h"
 #include "system_pair.h"
 #include "text_output.h"
-#include "vector_files.h"
 
 namespace {
 
@@ -288,23 +287,6 @@ int run_transform(const std::vector<std::string> &args) {
     const int status = read_options(args, &options);
     if (status >= 0) return status;
 
-    if (is_vector_path(options.input)) {
-        try {
-            lagetrans::Directory directory(options.directory);
-            lagetrans::Transformation transformation(
-                directory, options.source_lagestatus, options.target_lagestatus,
-                options.height_mode == HeightMode::normal ? lagetrans::HeightMode::normal
-                                                          : lagetrans::HeightMode::ellipsoidal);
-            VectorRequest request;
-            request.input = options.input;
-            request.output = options.output;
-            request.threads = static_cast<unsigned>(options.threads);
-            return transform_vector_file(request, directory, transformation, stderr);
-        } catch (const std::exception &error) {
-            report_error(kCommand, error.what());
-            return kExitUsage;
-        }
-    }
     // Everything that can fail before the first point is checked before the
     // output is opened, so that a failed set-up writes nothing.
     std::unique_ptr<SystemPair> pair(new SystemPair());
