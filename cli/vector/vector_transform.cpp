@@ -533,7 +533,7 @@ int VectorRun::run() {
         if (count > 0) total += count;
     }
     if (request_.progress && is_terminal(err_) && total > kProgressFeaturesAbove) {
-        progress_.reset(new ProgressBar(err_, total));
+        progress_.reset(new ProgressBar(err_, total, "features"));
     }
 
     for (int i = 0; i < input_->GetLayerCount(); ++i) {

@@ -145,8 +145,11 @@ bool write_dataset(const std::string &driver_name, const std::string &path,
 std::vector<ReadLayer> read_dataset(const std::string &path) {
     GDALAllRegister();
     std::vector<ReadLayer> layers;
+    // NAS without a schema says so on opening; the contents are checked.
+    CPLPushErrorHandler(CPLQuietErrorHandler);
     Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr,
                                nullptr));
+    CPLPopErrorHandler();
     if (!dataset) {
         ADD_FAILURE() << "cannot open " << path;
         return layers;
