@@ -239,15 +239,15 @@ bool VectorRun::create_output() {
         say(error);
         return false;
     }
+    if (path_exists(request_.output)) {
+        say("the output \"" + request_.output + "\" exists; remove it or choose another name");
+        return false;
+    }
     if (!target_crs_) {
         say(lagestatus_text(false) +
             " has no reference system in crs.txt: the output is written without one");
     }
     mark_undefined_crs();
-    if (path_exists(request_.output)) {
-        say("the output \"" + request_.output + "\" exists; remove it or choose another name");
-        return false;
-    }
     output_.reset(driver_->Create(request_.output.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!output_) {
         say("cannot create the output \"" + request_.output + "\" (" +

@@ -26,6 +26,14 @@ using lagetrans::HeightMode;
 
 std::string example_systems() { return std::string(LAGETRANS_DATA_DIR) + "/systems"; }
 
+int count_of(const std::string &text, const std::string &needle) {
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 std::string file_bytes(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -544,6 +552,43 @@ TEST_F(VectorFiles, FailingFeatures) {
         }
         expect_transformed(in, out, transformation, missing);
     }
+}
+
+// More features than one batch holds: vertices and reports stay with their
+// features across batches (and transactions of the output).
+TEST_F(VectorFiles, ManyFeaturesAcrossBatches) {
+    if (!has_driver("GPKG")) GTEST_SKIP() << "no GPKG driver";
+    FixtureLayer layer{"punkte", "", "EPSG:31467", {}};
+    constexpr int kFeatures = 20000;
+    constexpr int kFailing = 12000;  // in the second batch
+    for (int i = 0; i < kFeatures; ++i) {
+        char wkt[160];
+        const double easting = i == kFailing ? 1e30 : 3500000.0 + 7.25 * i;
+        if (i % 2 == 0) {
+            std::snprintf(wkt, sizeof wkt, "POINT Z (%.17g %.3f %.3f)", easting,
+                          5600000.0 + 3.5 * i, 0.01 * i);
+        } else {
+            std::snprintf(wkt, sizeof wkt, "LINESTRING Z (%.17g %.3f 1, %.3f %.3f 2)", easting,
+                          5600000.0 + 3.5 * i, 3500010.0 + 7.25 * i, 5600010.0 + 3.5 * i);
+        }
+        layer.features.push_back({wkt, "P" + std::to_string(i), i, 0.0});
+    }
+    const std::string input = temp_.file("viele.gpkg");
+    const std::vector<ReadLayer> in = made("GPKG", input, {layer});
+    ASSERT_EQ(in.at(0).features.size(), static_cast<size_t>(kFeatures));
+    const std::string output = temp_.file("viele_utm.gpkg");
+    const Outcome outcome = run(request_for(input, output), directory_, kDhdnGk3, kEtrs89Utm32);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(count_of(outcome.err, "\n"), 3) << outcome.err;  // wrong zone, failure, summary
+    // GeoPackage FIDs count from 1.
+    EXPECT_NE(outcome.err.find("layer \"punkte\", feature " + std::to_string(kFailing + 1) +
+                               ", vertex 1: code 303: "),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("20000 features: 19999 written, 1 failed"), std::string::npos);
+    expect_transformed(in, read_dataset(output),
+                       lagetrans::Transformation(directory_, kDhdnGk3, kEtrs89Utm32),
+                       {kFailing + 1});
 }
 
 // A format of one layer per file keeps the failed features in a file

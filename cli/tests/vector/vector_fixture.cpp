@@ -84,6 +84,8 @@ bool write_dataset(const std::string &driver_name, const std::string &path,
         ADD_FAILURE() << "cannot create " << path << ": " << CPLGetLastErrorMsg();
         return false;
     }
+    // Databases (GeoPackage) write many features quickly in a transaction.
+    const bool transaction = GDALDatasetStartTransaction(dataset.get(), FALSE) == OGRERR_NONE;
     for (const FixtureLayer &fixture : layers) {
         Srs srs;
         if (!fixture.crs.empty()) {
@@ -138,6 +140,10 @@ bool write_dataset(const std::string &driver_name, const std::string &path,
                 return false;
             }
         }
+    }
+    if (transaction && GDALDatasetCommitTransaction(dataset.get()) != OGRERR_NONE) {
+        ADD_FAILURE() << "cannot write " << path << ": " << CPLGetLastErrorMsg();
+        return false;
     }
     return true;
 }
