@@ -6,7 +6,6 @@
 #include "config/line_reader.h"
 #include "config/text_file.h"
 #include "core/geocentric.h"
-#include "height/undulation.h"
 
 namespace {
 
@@ -36,6 +35,16 @@ std::int32_t read_positive_length(std::FILE *file, std::int32_t config_key,
     const int items = std::sscanf(line, "%lf %s", value, word);
     if ((items != 1 && items != 2) || !(*value > 0)) return fail_code;
     return 0;
+}
+
+// The undulation of the Bessel datum at (lambda, phi), radians, and the
+// Bessel semi-axes, from the context's height model.
+std::int32_t undulation_at(const HeightContext *context, double lambda, double phi, double *n) {
+    return context->model->undulation(context->model->model, lambda, phi, n);
+}
+
+std::int32_t bessel_axes_of(const HeightContext *context, double *a_bessel, double *b_bessel) {
+    return context->model->bessel_axes(context->model->model, a_bessel, b_bessel);
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ void first_height_step(const HeightContext *context, double phi, double lambda, 
         // A normal height of a non-Bessel source is left to the iteration.
         if (!context->source_geocentric && context->source_bessel) {
             double n = 0;
-            state->code_h = compute_undulation(context->directory, lambda, phi, &n);
+            state->code_h = undulation_at(context, lambda, phi, &n);
             *h = *h + n;
         }
         return;
@@ -76,7 +85,7 @@ void first_height_step(const HeightContext *context, double phi, double lambda, 
     if (!context->source_bessel) return;
     if (context->target_height_flag == -1 && !context->source_geocentric) {
         double n = 0;
-        state->code_h = compute_undulation(context->directory, lambda, phi, &n);
+        state->code_h = undulation_at(context, lambda, phi, &n);
         *normal_height = *h - n;
     } else {
         *normal_height = *h;
@@ -117,7 +126,7 @@ std::int32_t second_height_step(const HeightContext *context, const double *hub_
     // returned with it, the iteration ending with the last h.
     double a_bessel = 0;
     double b_bessel = 0;
-    const std::int32_t head = read_bessel_axes(context->directory, &a_bessel, &b_bessel);
+    const std::int32_t head = bessel_axes_of(context, &a_bessel, &b_bessel);
     if (head != 0) {
         state->code_h = head - 1000;
         return 0;
@@ -129,7 +138,7 @@ std::int32_t second_height_step(const HeightContext *context, const double *hub_
     if (code != 0) return code;
 
     double n = 0;
-    state->code_h = compute_undulation(context->directory, plh_bessel[1], plh_bessel[0], &n);
+    state->code_h = undulation_at(context, plh_bessel[1], plh_bessel[0], &n);
 
     if (state->pass == 0) {
         *normal_height = plh_bessel[2] - n;
@@ -156,6 +165,6 @@ void third_height_step(const HeightContext *context, double phi, double lambda, 
     if (context->source_height_flag == -1 || !context->target_bessel) return;
     if (context->source_bessel && !context->source_geocentric) return;
     double n = 0;
-    state->code_h = compute_undulation(context->directory, lambda, phi, &n);
+    state->code_h = undulation_at(context, lambda, phi, &n);
     *normal_height = h - n;
 }

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 
+#include "core/height_model_access.h"
+
 // What the height steps know of the two systems.
 struct HeightContext {
-    const char *directory;            // directory of "hoehe.ini" (8-bit text)
+    const HeightModelAccess *model;   // the height model: "hoehe.ini" or held in memory
     std::int32_t source_height_flag;  // -1: the input height is a normal height
     std::int32_t target_height_flag;  // -1: the normal height is asked for
     bool source_bessel;               // source ellipsoid is Bessel

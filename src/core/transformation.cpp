@@ -118,6 +118,22 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              const char *target_ellipsoid, const double *target_record,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory) {
+    const HeightModelAccess model = height_model_files(directory);
+    return transform_point_with_model(in, source_type, target_type, out, source_ellipsoid,
+                                      source_record, target_ellipsoid, target_record,
+                                      zone_number, source_height_flag, target_height_flag,
+                                      &model);
+}
+
+std::int32_t transform_point_with_model(const double *in, const char *source_type,
+                                        const char *target_type, double *out,
+                                        const char *source_ellipsoid,
+                                        const double *source_record,
+                                        const char *target_ellipsoid,
+                                        const double *target_record, std::int32_t zone_number,
+                                        std::int32_t source_height_flag,
+                                        std::int32_t target_height_flag,
+                                        const HeightModelAccess *model) {
     // The input is read in full before out is written: they may be one array.
     double x = in[0];
     double y = in[1];
@@ -149,7 +165,7 @@ std::int32_t transform_point(const double *in, const char *source_type,
         source_to_geographic(source_kind, source_record, &source_meridian, x, y, &phi, &lambda);
     if (code != 0) return code;
 
-    const HeightContext heights = {directory,     source_height_flag, target_height_flag,
+    const HeightContext heights = {model,         source_height_flag, target_height_flag,
                                    source_bessel, target_bessel,      source_geocentric};
     HeightState state = {0, 0, 0.0, 0.0, 0.0};
     first_height_step(&heights, phi, lambda, &h, &out[3], &state);

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "core/height_model_access.h"
+
 // in: 3 doubles, the source point: X (northing) / latitude in degrees /
 //     geocentric X; Y (easting) / longitude in degrees / geocentric Y;
 //     height h or H, or geocentric Z. Read completely before out is
@@ -32,5 +34,17 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              const char *target_ellipsoid, const double *target_record,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory);
+
+// The same with the height model reached through model instead of the
+// file "hoehe.ini" of a directory.
+std::int32_t transform_point_with_model(const double *in, const char *source_type,
+                                        const char *target_type, double *out,
+                                        const char *source_ellipsoid,
+                                        const double *source_record,
+                                        const char *target_ellipsoid,
+                                        const double *target_record, std::int32_t zone_number,
+                                        std::int32_t source_height_flag,
+                                        std::int32_t target_height_flag,
+                                        const HeightModelAccess *model);
 
 #endif

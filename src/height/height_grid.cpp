@@ -49,40 +49,24 @@ std::int32_t advance_to_line(GridLines *lines, std::int64_t target) {
     return 0;
 }
 
-// Reads the value that begins at or after text (blanks are skipped as by
-// "%lf") and remembers where it ends. Result 0 or 109.
-std::int32_t read_value_from(GridLines *lines, const char *text, double *value) {
-    if (std::sscanf(text, "%lf", value) != 1) return kHeightModelBadGridValue;
-    if (*value == kGridNoData) return kHeightModelBadGridValue;
-    while (is_blank(*text)) ++text;
-    lines->after_value = end_of_value(text);
-    return 0;
-}
-
 // Value number m of the stream and its right-hand neighbour m + 1.
 std::int32_t read_value_pair(GridLines *lines, std::int64_t m, double *left, double *right) {
     std::int32_t code = advance_to_line(lines, m / kGridValuesPerLine);
     if (code != 0) return code;
 
-    // Pass over the values before place m mod 7: each up to the next space,
-    // then the spaces and tabs after it. The line stays as it was read, so
-    // a second pair on the same line is found in it as well.
+    // The line stays as it was read, so a second pair on the same line is
+    // found in it as well.
     const int place = static_cast<int>(m % kGridValuesPerLine);
-    const char *text = lines->line;
-    for (int p = 0; p < place; ++p) {
-        text = end_of_value(text);
-        while (*text == ' ' || *text == '\t') ++text;
-    }
-    code = read_value_from(lines, text, left);
+    code = grid_value_at_place(lines->line, place, left, &lines->after_value);
     if (code != 0) return code;
 
     // After place 6 the neighbour is the first value of the next line.
     if (place == kGridValuesPerLine - 1) {
         code = advance_to_line(lines, lines->index + 1);
         if (code != 0) return code;
-        return read_value_from(lines, lines->line, right);
+        return grid_value_at_place(lines->line, 0, right, &lines->after_value);
     }
-    return read_value_from(lines, lines->after_value, right);
+    return grid_value_after(lines->after_value, right, &lines->after_value);
 }
 
 // The integer part of a quotient q that is not negative, as a column count
@@ -108,6 +92,88 @@ std::int64_t value_number(std::int64_t columns, std::int64_t row, std::int64_t c
 }
 
 }  // namespace
+
+std::int32_t grid_value_after(const char *text, double *value, const char **end) {
+    if (std::sscanf(text, "%lf", value) != 1) return kHeightModelBadGridValue;
+    if (*value == kGridNoData) return kHeightModelBadGridValue;
+    while (is_blank(*text)) ++text;
+    *end = end_of_value(text);
+    return 0;
+}
+
+std::int32_t grid_value_at_place(const char *line, int place, double *value, const char **end) {
+    // Pass over the values before the place: each up to the next space,
+    // then the spaces and tabs after it.
+    const char *text = line;
+    for (int p = 0; p < place; ++p) {
+        text = end_of_value(text);
+        while (*text == ' ' || *text == '\t') ++text;
+    }
+    return grid_value_after(text, value, end);
+}
+
+void read_grid_line_values(const char *line, GridLineValues *values) {
+    values->unreadable_at = 0;
+    values->unreadable_after = 0;
+    for (int place = 0; place < kGridValuesPerLine; ++place) {
+        const char *end = line;
+        values->at_place[place] = 0.0;
+        if (grid_value_at_place(line, place, &values->at_place[place], &end) != 0) {
+            values->unreadable_at |= static_cast<std::uint8_t>(1u << place);
+            continue;
+        }
+        if (place == kGridValuesPerLine - 1) break;
+        values->after_place[place] = 0.0;
+        const char *next = end;
+        if (grid_value_after(end, &values->after_place[place], &next) != 0) {
+            values->unreadable_after |= static_cast<std::uint8_t>(1u << place);
+        }
+    }
+    // Places whose own value is unreadable have no value after them.
+    for (int place = 0; place < kGridValuesPerLine - 1; ++place) {
+        if (values->unreadable_at & (1u << place)) {
+            values->after_place[place] = 0.0;
+            values->unreadable_after |= static_cast<std::uint8_t>(1u << place);
+        }
+    }
+}
+
+namespace {
+
+// A value of a line held in memory: 0, or 109 for a value that the reader
+// could not read or that marks no data.
+std::int32_t held_value(const GridLineValues &line, bool after, int place, double *value) {
+    const std::uint8_t unreadable = after ? line.unreadable_after : line.unreadable_at;
+    if (unreadable & (1u << place)) return kHeightModelBadGridValue;
+    *value = after ? line.after_place[place] : line.at_place[place];
+    return 0;
+}
+
+// Value number m and its right-hand neighbour from lines held in memory,
+// in the order of read_value_pair and with its results.
+std::int32_t held_value_pair(GridLineLookup lookup, const void *grid, std::int64_t m,
+                             double *left, double *right) {
+    GridLineValues line;
+    const std::int64_t index = m / kGridValuesPerLine;
+    if (!lookup(grid, index, &line)) return kHeightModelEndOfFile;
+    const int place = static_cast<int>(m % kGridValuesPerLine);
+    std::int32_t code = held_value(line, false, place, left);
+    if (code != 0) return code;
+    if (place == kGridValuesPerLine - 1) {
+        if (!lookup(grid, index + 1, &line)) return kHeightModelEndOfFile;
+        return held_value(line, false, 0, right);
+    }
+    return held_value(line, true, place, right);
+}
+
+}  // namespace
+
+std::int32_t read_grid_cell_held(GridLineLookup lookup, const void *grid, const GridCell &cell,
+                                 double *values) {
+    const std::int32_t code = held_value_pair(lookup, grid, cell.lower_left, &values[0], &values[1]);
+    if (code != 0) return code;
+    return held_value_pair(lookup, grid, cell.upper_left, &values[2], &values[3]);
+}
 
 std::int64_t grid_columns(const GridRange &longitude) {
     return saturating_index((longitude.upper - longitude.lower) / longitude.spacing + 1.000005);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "height/height_grid.h"
+#include "height/height_model_file.h"
+
 // Undulation (height anomaly) of the Bessel datum at the point (longitude,
 // latitude), radians on the Bessel ellipsoid, in metres: ellipsoidal height =
 // normal height + undulation. directory is 8-bit text; "" and "." mean the
@@ -11,5 +14,18 @@
 // Result 0, 27 to 48, 90, 100 to 110, 127, 128.
 std::int32_t compute_undulation(const char *directory, double longitude, double latitude,
                                 double *undulation);
+
+// The steps of compute_undulation between the header and the grid, for a
+// model whose header is at hand: the point (radians on Bessel) moved into
+// GRS80, the fundamental-point term *separation, the check against the
+// grid ranges and the point's *cell. Result 0, 90 (GRS80 coordinates did
+// not converge) or 108 (outside the grid).
+std::int32_t locate_undulation(const HeightModel &model, double longitude, double latitude,
+                               GridCell *cell, double *separation);
+
+// The undulation from the four values of the point's cell (lower left,
+// lower right, upper left, upper right): the interpolated absolute value
+// less the fundamental-point term, metres.
+double undulation_of_cell(const double *values, const GridCell &cell, double separation);
 
 #endif

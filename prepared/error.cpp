@@ -1,0 +1,38 @@
+// Failures of the prepared interface and the German message texts.
+#include <vector>
+
+#include "errors/messages.h"
+#include "lagetrans/prepared.hpp"
+#include "text_encoding.h"
+
+namespace lagetrans {
+
+std::string message(std::int32_t code, const std::string &file) {
+    const std::vector<lagetrans_char> name = detail::utf8_to_utf16(file);
+    // A text that names a file needs at most 91 units beside the name; one
+    // without needs at most 129.
+    const std::size_t size = name.size() + 91 > LAGETRANS_MESSAGE_SIZE
+                                 ? name.size() + 91
+                                 : static_cast<std::size_t>(LAGETRANS_MESSAGE_SIZE);
+    std::vector<lagetrans_char> text(size, 0);
+    compose_message(code, name.data(), text.data());
+    return detail::utf16_to_utf8(text.data());
+}
+
+namespace {
+
+std::string describe_code(std::int32_t code, const std::string &text) {
+    if (text.empty()) return "code " + std::to_string(code);
+    return "code " + std::to_string(code) + ": " + text;
+}
+
+}  // namespace
+
+Error::Error(std::int32_t code, std::string file, std::int32_t lagestatus)
+    : std::runtime_error(describe_code(code, message(code, file))),
+      code_(code),
+      file_(std::move(file)),
+      lagestatus_(lagestatus),
+      text_(message(code, file_)) {}
+
+}  // namespace lagetrans

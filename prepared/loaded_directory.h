@@ -1,0 +1,57 @@
+// A directory of reference systems read once: the catalogue, every
+// definition file it names in both roles, the height model and the
+// reference systems of "crs.txt".
+#ifndef LAGETRANS_PREPARED_LOADED_DIRECTORY_H
+#define LAGETRANS_PREPARED_LOADED_DIRECTORY_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/system_definition.h"
+#include "lagetrans/prepared.hpp"
+#include "loaded_height_model.h"
+
+namespace lagetrans::detail {
+
+// One definition file as read_system_definition gave it in one role: its
+// result, the 8-bit names (as far as they were read) and the record and
+// zone number (valid on result 0).
+struct DefinitionRead {
+    std::int32_t code = 0;
+    char system_name[kSystemNameSize] = {};
+    char projection_type[kProjectionTypeSize] = {};
+    char ellipsoid_name[kEllipsoidNameSize] = {};
+    double record[kDefinitionRecordSize] = {};
+    std::int32_t zone_number = 0;
+};
+
+struct CatalogueSystem {
+    System info;
+    DefinitionRead as_source;
+    DefinitionRead as_target;
+};
+
+struct LoadedDirectory {
+    // Reads everything; throws Error for a catalogue that cannot be read.
+    explicit LoadedDirectory(const std::string &path);
+
+    std::string path;  // 8-bit directory text, as the exports take it
+    std::int32_t scrambled_flag = 0;
+    std::vector<CatalogueSystem> entries;
+    std::vector<System> systems;  // the entries' infos, in catalogue order
+    LoadedHeightModel height_model;
+    std::map<std::int32_t, std::string> crs;
+
+    // The first entry with this Lagestatus, or nullptr.
+    const CatalogueSystem *find(std::int32_t lagestatus) const noexcept;
+};
+
+// The path under which the library opens file_name in directory: the bare
+// name for ".", else the directory, the platform's separator and the name.
+std::string library_path(const std::string &directory, const std::string &file_name);
+
+}  // namespace lagetrans::detail
+
+#endif

@@ -1,0 +1,34 @@
+// What a Transformation holds: both systems as read in their roles, the
+// height flags that trans_dll would choose, and the loaded directory whose
+// height model the points use.
+#ifndef LAGETRANS_PREPARED_PREPARED_PAIR_H
+#define LAGETRANS_PREPARED_PREPARED_PAIR_H
+
+#include <memory>
+
+#include "core/height_model_access.h"
+#include "lagetrans/prepared.hpp"
+#include "loaded_directory.h"
+#include "source_fit.h"
+
+namespace lagetrans::detail {
+
+struct PreparedPair {
+    std::shared_ptr<const LoadedDirectory> directory;
+    System source;
+    System target;
+    DefinitionRead source_read;  // the source's file in the source role
+    DefinitionRead target_read;  // the target's file in the target role
+    HeightMode mode = HeightMode::ellipsoidal;
+    std::int32_t source_height_flag = 0;
+    std::int32_t target_height_flag = 0;
+    HeightModelAccess model{};
+    SourceLimits source_limits{};
+
+    // trans_dll's result for one point.
+    std::int32_t transform(const double *in, double *out) const noexcept;
+};
+
+}  // namespace lagetrans::detail
+
+#endif

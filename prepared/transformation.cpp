@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/system_type.h"
+#include "core/transformation.h"
+#include "lagetrans/prepared.hpp"
+#include "prepared_pair.h"
+
+namespace lagetrans {
+
+namespace {
+
+// A Lagestatus that the catalogue does not list.
+constexpr std::int32_t kLagestatusNotFound = 93;
+
+// Points below which a batch does not get another thread: a thread costs
+// some tens of microseconds to start, a point a few.
+constexpr std::size_t kPointsPerThreadAtLeast = 512;
+
+bool is_geocentric(const char *projection_type) {
+    return coordinate_kind(projection_type) == kGeocentricCoordinates;
+}
+
+// Runs work(begin, end) over [0, count) on up to threads threads (0: as
+// many as the machine has), each with a contiguous share.
+template <typename Work>
+void run_in_parallel(std::size_t count, unsigned threads, const Work &work) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t useful = std::max<std::size_t>(1, count / kPointsPerThreadAtLeast);
+    const std::size_t workers = std::min<std::size_t>(threads, useful);
+    if (workers <= 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::thread> pool;
+    pool.reserve(workers - 1);
+    const std::size_t share = count / workers;
+    const std::size_t rest = count % workers;
+    std::size_t begin = 0;
+    std::size_t first_end = 0;
+    for (std::size_t w = 0; w < workers; ++w) {
+        const std::size_t end = begin + share + (w < rest ? 1 : 0);
+        if (w == 0) {
+            first_end = end;
+        } else {
+            try {
+                pool.emplace_back([&work, begin, end] { work(begin, end); });
+            } catch (const std::system_error &) {
+                // No thread to be had: this share runs here.
+                work(begin, end);
+            }
+        }
+        begin = end;
+    }
+    work(0, first_end);
+    for (std::thread &thread : pool) thread.join();
+}
+
+}  // namespace
+
+namespace detail {
+
+std::int32_t PreparedPair::transform(const double *in, double *out) const noexcept {
+    const std::int32_t result = transform_point_with_model(
+        in, source_read.projection_type, target_read.projection_type, out,
+        source_read.ellipsoid_name, source_read.record, target_read.ellipsoid_name,
+        target_read.record, target_read.zone_number, source_height_flag, target_height_flag,
+        &model);
+    // As trans_dll: a result of 0 or less is success, and a point that
+    // failed without a usable position is all zeros.
+    if (result <= 0) return 0;
+    if (result < 1000) {
+        for (int k = 0; k < 4; ++k) out[k] = 0.0;
+    }
+    return result;
+}
+
+}  // namespace detail
+
+Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                               std::int32_t target_lagestatus, HeightMode heights) {
+    auto pair = std::make_shared<detail::PreparedPair>();
+    const std::shared_ptr<const detail::LoadedDirectory> &loaded = directory.data_;
+    pair->directory = loaded;
+    pair->mode = heights;
+
+    // The source is found and checked in full before the target is looked
+    // up, so that the failure reported is the one trans_dll reports.
+    const detail::CatalogueSystem *source = loaded->find(source_lagestatus);
+    if (source == nullptr) {
+        throw Error(kLagestatusNotFound, directory.catalogue_path(), source_lagestatus);
+    }
+    if (source->as_source.code != 0) throw Error(source->as_source.code, source->info.path);
+    const detail::CatalogueSystem *target = loaded->find(target_lagestatus);
+    if (target == nullptr) {
+        throw Error(kLagestatusNotFound, directory.catalogue_path(), target_lagestatus);
+    }
+    if (target->as_target.code != 0) throw Error(target->as_target.code, target->info.path);
+
+    pair->source = source->info;
+    pair->target = target->info;
+    pair->source_read = source->as_source;
+    pair->target_read = target->as_target;
+
+    // A geocentric source carries a Z coordinate, not a height; a geocentric
+    // target has no normal height to give.
+    pair->source_height_flag =
+        (heights == HeightMode::normal && !is_geocentric(pair->source_read.projection_type)) ? -1
+                                                                                            : 0;
+    pair->target_height_flag = is_geocentric(pair->target_read.projection_type) ? 0 : -1;
+    pair->model = loaded->height_model.access();
+    pair->source_limits = detail::source_limits(pair->source_read.projection_type,
+                                                pair->source_read.record,
+                                                source->as_target.zone_number);
+    pair_ = std::move(pair);
+}
+
+const System &Transformation::source() const noexcept { return pair_->source; }
+
+const System &Transformation::target() const noexcept { return pair_->target; }
+
+HeightMode Transformation::height_mode() const noexcept { return pair_->mode; }
+
+std::string Transformation::height_model_path() const {
+    const std::string &directory = pair_->directory->path;
+    if (directory.empty() || directory == ".") return "hoehe.ini";
+    return detail::library_path(directory, "hoehe.ini");
+}
+
+std::int32_t Transformation::source_height_flag() const noexcept {
+    return pair_->source_height_flag;
+}
+
+std::int32_t Transformation::target_height_flag() const noexcept {
+    return pair_->target_height_flag;
+}
+
+HeightDependence Transformation::height_dependence() const noexcept {
+    HeightDependence dependence;
+    // A given normal height becomes ellipsoidal with the model's undulation;
+    // for an ellipsoidal height the model gives the normal height.
+    dependence.ellipsoidal_height = pair_->source_height_flag == -1;
+    dependence.normal_height = pair_->source_height_flag != -1 && pair_->target_height_flag == -1;
+    return dependence;
+}
+
+SourceFit Transformation::check_source(double x, double y, double h) const noexcept {
+    return detail::check_source_point(pair_->source_limits, x, y, h);
+}
+
+std::int32_t Transformation::transform(double x, double y, double h, double *out) const noexcept {
+    const double in[3] = {x, y, h};
+    return pair_->transform(in, out);
+}
+
+void Transformation::transform(std::size_t count, const double *in, double *out,
+                               std::int32_t *codes, unsigned threads) const {
+    const detail::PreparedPair &pair = *pair_;
+    run_in_parallel(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::int32_t code = pair.transform(in + 3 * i, out + 4 * i);
+            if (codes != nullptr) codes[i] = code;
+        }
+    });
+}
+
+void Transformation::transform(std::size_t count, const double *x, const double *y,
+                               const double *h, double *x_out, double *y_out, double *h_out,
+                               double *H_out, std::int32_t *codes, unsigned threads) const {
+    const detail::PreparedPair &pair = *pair_;
+    run_in_parallel(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const double in[3] = {x[i], y[i], h != nullptr ? h[i] : 0.0};
+            double out[4];
+            const std::int32_t code = pair.transform(in, out);
+            if (x_out != nullptr) x_out[i] = out[0];
+            if (y_out != nullptr) y_out[i] = out[1];
+            if (h_out != nullptr) h_out[i] = out[2];
+            if (H_out != nullptr) H_out[i] = out[3];
+            if (codes != nullptr) codes[i] = code;
+        }
+    });
+}
+
+}  // namespace lagetrans

@@ -1,0 +1,83 @@
+#include "example_points.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "lagetrans.h"
+#include "support/fixtures.h"
+
+namespace prepared_test {
+
+LibraryResult trans_dll_point(const std::string &directory, const Point &in, std::int32_t source,
+                              std::int32_t target, char mode) {
+    const std::vector<lagetrans_char> dir = fixtures::wide(directory);
+    const lagetrans_char height_mode[2] = {static_cast<lagetrans_char>(mode), 0};
+    lagetrans_char names[6][LAGETRANS_SYSTEM_NAME_SIZE];
+    std::int32_t entry_codes[2];
+    LibraryResult result;
+    result.code = trans_dll(in[0], in[1], in[2], source, target, dir.data(), height_mode,
+                            result.out, names[0], entry_codes, names[1], names[2], names[3],
+                            names[4], names[5]);
+    return result;
+}
+
+std::vector<Point> seed_points(int count) {
+    // A grid from 46.5 to 55.5 N and 5 to 16 E with heights from -50 to
+    // 2900 m, traversed in an order that mixes north and south.
+    std::vector<Point> points;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    for (int i = 0; i < side && static_cast<int>(points.size()) < count; ++i) {
+        for (int j = 0; j < side && static_cast<int>(points.size()) < count; ++j) {
+            const int k = (i * 7 + j * 3) % side;
+            const double lat = 46.5 + 9.0 * (k + 0.37) / side;
+            const double lon = 5.0 + 11.0 * (j + 0.61) / side;
+            const double h = -50.0 + std::fmod(137.0 * (i + 1) * (j + 2), 2950.0);
+            points.push_back({lat, lon, h});
+        }
+    }
+    return points;
+}
+
+std::vector<Point> points_in(const std::string &directory, std::int32_t seed_system,
+                             std::int32_t system, int count) {
+    std::vector<Point> points;
+    for (const Point &seed : seed_points(count)) {
+        const LibraryResult r = trans_dll_point(directory, seed, seed_system, system, 'E');
+        if (r.code >= 1 && r.code < 1000) continue;
+        points.push_back({r.out[0], r.out[1], r.out[2]});
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    points.push_back({0.0, 0.0, 0.0});
+    points.push_back({1e30, -1e30, 1e10});
+    points.push_back({nan, 1.0, 2.0});
+    points.push_back({5650000.0, nan, 100.0});
+    points.push_back({52.0, 13.0, nan});
+    return points;
+}
+
+bool same_bits(const double *a, const double *b, int n) {
+    return std::memcmp(a, b, sizeof(double) * static_cast<std::size_t>(n)) == 0;
+}
+
+std::string example_directory() { return LAGETRANS_EXAMPLE_SYSTEMS; }
+
+void copy_directory(const std::string &from, const std::string &to) {
+    for (const auto &entry : std::filesystem::directory_iterator(from)) {
+        if (!entry.is_regular_file()) continue;
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace prepared_test

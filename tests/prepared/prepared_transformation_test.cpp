@@ -1,0 +1,240 @@
+// Prepared transformations against trans_dll: for every point the same
+// four output doubles and the same result code, to the last bit, over
+// every pair of the example systems, both height modes, height models that
+// break in every way the file allows, and scrambled directories.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "example_points.h"
+#include "lagetrans/prepared.hpp"
+#include "support/fixtures.h"
+
+namespace {
+
+using prepared_test::Point;
+
+constexpr std::int32_t kSeedSystem = 910;  // ETRS89 geographic
+
+// Compares transformation with trans_dll on points; returns how many
+// points came out with each kind of result.
+struct Tally {
+    int compared = 0;
+    int succeeded = 0;
+    int failed = 0;        // codes 1 to 999
+    int model_failed = 0;  // codes from 1000 on
+};
+
+void compare_points(const lagetrans::Transformation &transformation, const std::string &directory,
+                    std::int32_t source, std::int32_t target, char mode,
+                    const std::vector<Point> &points, Tally *tally) {
+    // One point at a time, and the whole set as a batch on several threads.
+    std::vector<double> in;
+    for (const Point &p : points) in.insert(in.end(), p.begin(), p.end());
+    std::vector<double> batch_out(4 * points.size());
+    std::vector<std::int32_t> batch_codes(points.size());
+    transformation.transform(points.size(), in.data(), batch_out.data(), batch_codes.data(), 3);
+
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point &p = points[i];
+        const prepared_test::LibraryResult expected =
+            prepared_test::trans_dll_point(directory, p, source, target, mode);
+        double out[4];
+        const std::int32_t code = transformation.transform(p[0], p[1], p[2], out);
+        ASSERT_EQ(code, expected.code) << "point " << i << ": " << p[0] << " " << p[1] << " " << p[2];
+        ASSERT_TRUE(prepared_test::same_bits(out, expected.out, 4))
+            << "point " << i << ": " << out[0] << " " << out[1] << " " << out[2] << " " << out[3]
+            << " against " << expected.out[0] << " " << expected.out[1] << " " << expected.out[2]
+            << " " << expected.out[3];
+        ASSERT_EQ(batch_codes[i], code) << "batch, point " << i;
+        ASSERT_TRUE(prepared_test::same_bits(&batch_out[4 * i], out, 4)) << "batch, point " << i;
+        ++tally->compared;
+        if (code == 0) ++tally->succeeded;
+        else if (code < 1000) ++tally->failed;
+        else ++tally->model_failed;
+    }
+}
+
+lagetrans::HeightMode height_mode(char mode) {
+    return mode == 'N' ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal;
+}
+
+TEST(PreparedTransformation, EveryPairOfTheExampleSystemsAsTransDll) {
+    const std::string directory = prepared_test::example_directory();
+    const lagetrans::Directory loaded(directory);
+    ASSERT_EQ(loaded.systems().size(), 12u);
+    Tally tally;
+    for (const lagetrans::System &source : loaded.systems()) {
+        const std::vector<Point> points =
+            prepared_test::points_in(directory, kSeedSystem, source.lagestatus, 120);
+        for (const lagetrans::System &target : loaded.systems()) {
+            for (const char mode : {'E', 'N'}) {
+                SCOPED_TRACE("source " + std::to_string(source.lagestatus) + " target " +
+                             std::to_string(target.lagestatus) + " mode " + mode);
+                const lagetrans::Transformation transformation(loaded, source.lagestatus,
+                                                               target.lagestatus, height_mode(mode));
+                compare_points(transformation, directory, source.lagestatus, target.lagestatus,
+                               mode, points, &tally);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+    // Points outside the shipped grid and the hostile ones fail; most succeed.
+    EXPECT_GT(tally.succeeded, tally.compared / 2);
+    EXPECT_GT(tally.failed, 0);
+    EXPECT_GT(tally.model_failed, 0);
+}
+
+// Pairs whose height steps take every road: a Bessel source into GRS80 and
+// back (the iteration with normal heights), GRS80 to GRS80 (the normal
+// height through the Bessel datum), geocentric sources and targets, Bessel
+// to Bessel, Soldner, geographic, and a zone-coded target.
+const std::pair<std::int32_t, std::int32_t> kHeightPairs[] = {
+    {100, 489}, {103, 432}, {489, 100}, {910, 950}, {911, 103},
+    {900, 910}, {910, 911}, {432, 433}, {950, 900}, {911, 900},
+};
+
+// The shipped height model with one change, and what each does.
+struct ModelVariant {
+    const char *name;
+    std::string (*make)(const std::string &shipped);  // nullptr: no hoehe.ini
+};
+
+// Replaces the grid line number (from 0, after the two range lines) with text.
+std::string replace_grid_line(const std::string &model, int number, const std::string &text,
+                              bool drop_rest) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < model.size()) {
+        const std::size_t end = model.find('\n', start);
+        lines.push_back(model.substr(start, end == std::string::npos ? std::string::npos
+                                                                     : end + 1 - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    // The grid starts after the line holding "Breite" (the latitude range).
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("Breite") != std::string::npos) first = i + 1;
+    }
+    std::string result;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == first + static_cast<std::size_t>(number)) {
+            result += text;
+            if (drop_rest) break;
+        } else {
+            result += lines[i];
+        }
+    }
+    return result;
+}
+
+std::string replace_text(std::string model, const std::string &from, const std::string &to) {
+    const std::size_t at = model.find(from);
+    if (at != std::string::npos) model.replace(at, from.size(), to);
+    return model;
+}
+
+const ModelVariant kModelVariants[] = {
+    {"no hoehe.ini", nullptr},
+    {"shipped", [](const std::string &m) { return m; }},
+    {"Bessel axis 0 (head and header fail)",
+     [](const std::string &m) { return replace_text(m, "6377397.155 m", "0 m"); }},
+    {"second Bessel axis unreadable",
+     [](const std::string &m) { return replace_text(m, "6356078.962818189 m", "axis"); }},
+    {"key alone", [](const std::string &) { return std::string("0\n"); }},
+    {"key and first axis only", [](const std::string &) { return std::string("0\n6377397.155\n"); }},
+    {"GRS80 axis unreadable (header fails, head reads)",
+     [](const std::string &m) { return replace_text(m, "6378137.0 m", "x"); }},
+    {"bad latitude range", [](const std::string &m) { return replace_text(m, "47 56 0.25", "47 47 0.25"); }},
+    {"grid line unreadable in the middle",
+     [](const std::string &m) { return replace_grid_line(m, 120, "49.1 x 49.2\n", false); }},
+    {"grid ends in the middle",
+     [](const std::string &m) { return replace_grid_line(m, 120, "", true); }},
+    {"grid points without a value",
+     [](const std::string &m) {
+         std::string r = replace_grid_line(m, 60, "999999.0 999999.0 47 47 47 47 47\n", false);
+         return replace_grid_line(r, 175, "48 48 48 999999.0 48 48 48\n", false);
+     }},
+    {"sexagesimal ranges",
+     [](const std::string &m) {
+         std::string r = replace_text(m, "5 16 0.25 Laenge", "5\xB0" "0'0\" 16\xB0" "0'0\" 0\xB0" "15'0\" Laenge");
+         return replace_text(r, "47 56 0.25 Breite", "47\xB0" "0'0\" 56\xB0" "0'0\" 0\xB0" "15'0\" Breite");
+     }},
+    {"tabs, other blanks and comments between grid values",
+     [](const std::string &m) {
+         std::string r = replace_grid_line(m, 30, "48.1\t48.2\t48.3 48.4  \t48.5\v 48.6 \f48.7\n", false);
+         r = replace_grid_line(r, 90, "# a comment inside the grid\n49.1 49.2 49.3 49.4 49.5 49.6 49.7\n", false);
+         return replace_grid_line(r, 150, "  47.1 \r 47.2 47.3 47.4 47.5 47.6 47.7 47.8 47.9\n", false);
+     }},
+    {"ranges far beyond the file", [](const std::string &m) { return replace_text(m, "47 56 0.25", "47 56 0.0000001"); }},
+    {"CR LF line ends", [](const std::string &m) { return fixtures::crlf(m); }},
+};
+
+TEST(PreparedTransformation, HeightModelVariantsAsTransDll) {
+    const std::string shipped =
+        prepared_test::read_file(prepared_test::example_directory() + "/hoehe.ini");
+    ASSERT_FALSE(shipped.empty());
+    for (const ModelVariant &variant : kModelVariants) {
+        SCOPED_TRACE(variant.name);
+        fixtures::TempDir dir;
+        prepared_test::copy_directory(prepared_test::example_directory(), dir.path());
+        std::filesystem::remove(dir.file("hoehe.ini"));
+        if (variant.make != nullptr) dir.write("hoehe.ini", variant.make(shipped));
+        const lagetrans::Directory loaded(dir.path());
+        Tally tally;
+        for (const auto &pair : kHeightPairs) {
+            const std::vector<Point> points =
+                prepared_test::points_in(dir.path(), kSeedSystem, pair.first, 90);
+            for (const char mode : {'E', 'N'}) {
+                SCOPED_TRACE("source " + std::to_string(pair.first) + " target " +
+                             std::to_string(pair.second) + " mode " + mode);
+                const lagetrans::Transformation transformation(loaded, pair.first, pair.second,
+                                                               height_mode(mode));
+                compare_points(transformation, dir.path(), pair.first, pair.second, mode, points,
+                               &tally);
+                if (HasFatalFailure()) return;
+            }
+        }
+        EXPECT_GT(tally.compared, 1000);
+    }
+}
+
+// The example directory with every file scrambled.
+TEST(PreparedTransformation, ScrambledDirectoryAsTransDll) {
+    fixtures::TempDir dir;
+    const std::string from = prepared_test::example_directory();
+    for (const auto &entry : std::filesystem::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        const std::string text = prepared_test::read_file(entry.path().string());
+        if (name == "DEFAULT") {
+            dir.write(name, replace_text(text, "12 0", "12 1"));
+        } else if (entry.path().extension() == ".tra") {
+            dir.write(entry.path().stem().string() + ".tr0", fixtures::scramble(text, 7));
+        } else if (name == "hoehe.ini") {
+            // The key line of the plain file gives way to the scrambled file's own.
+            ASSERT_EQ(text.compare(0, 2, "0\n"), 0);
+            dir.write(name, fixtures::scramble(text.substr(2), 5));
+        }
+    }
+    const lagetrans::Directory loaded(dir.path());
+    EXPECT_EQ(loaded.scrambled_flag(), 1);
+    Tally tally;
+    for (const auto &pair : kHeightPairs) {
+        const std::vector<Point> points =
+            prepared_test::points_in(dir.path(), kSeedSystem, pair.first, 60);
+        for (const char mode : {'E', 'N'}) {
+            const lagetrans::Transformation transformation(loaded, pair.first, pair.second,
+                                                           height_mode(mode));
+            compare_points(transformation, dir.path(), pair.first, pair.second, mode, points,
+                           &tally);
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(tally.succeeded, tally.compared / 2);
+}
+
+}  // namespace
