@@ -5,7 +5,6 @@ from __future__ import annotations
 import operator
 import os
 from dataclasses import dataclass
-from pathlib import Path
 from typing import Iterator, Optional, Tuple, Union
 
 from . import _lagetrans
@@ -25,7 +24,7 @@ def default_systems() -> str:
     Where the absolute path is longer than the library takes, the path
     relative to the working directory is given if that one fits.
     """
-    path = str(Path(__file__).resolve().with_name("systems"))
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "systems")
     if len(os.fsencode(path)) > _MAX_DIRECTORY_BYTES:
         try:
             relative = os.path.relpath(path)
