@@ -11,7 +11,9 @@ latitude) as y, the order of GIS software; this module swaps them into the
 library's order and back. Geocentric geometries are X, Y, Z as they are.
 Every vertex of the result has a Z: the ellipsoidal height above the target
 ellipsoid, or the normal height (see ``z`` of :func:`transform`), or the
-geocentric Z. A vertex without Z enters with height 0.
+geocentric Z. A vertex without Z, or with a Z that is not a number (GEOS's
+Z of a two-dimensional part among three-dimensional ones), enters with
+height 0.
 
 All vertices of an object are transformed as one batch (threads, no GIL).
 """
@@ -91,6 +93,9 @@ def _transform_geometries(geometries: List[Optional[BaseGeometry]], transformer:
     vertices = np.concatenate([part[:, :2] for part in parts])
     heights = np.concatenate([part[:, 2] if part.shape[1] > 2 else np.zeros(len(part))
                               for part in parts])
+    # GEOS gives the vertices of a two-dimensional part of a geometry with
+    # Z (a 2-D polygon in a 3-D MultiPolygon) a Z that is not a number.
+    heights[np.isnan(heights)] = 0.0
     # The library's order: northing (latitude) first; the Transformer
     # swaps itself with always_xy. Geocentric points are X, Y, Z.
     in_order = transformer.source.geocentric or transformer.always_xy
