@@ -42,7 +42,7 @@ def test_the_gil_is_released_during_a_batch(directory, many_points):
     which lie directly before and after the call. With the GIL held for the
     batch, and no forced switches, it could not move."""
     transformer = lagetrans.Transformer(103, 432, directory)
-    x, y, h = (np.tile(a, 4) for a in many_points)
+    x, y, h = many_points
     counter = [0]
     done = threading.Event()
     readings = []

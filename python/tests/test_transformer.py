@@ -43,7 +43,7 @@ def test_sequences_and_arrays_give_the_same_values(gk3_utm32):
 
 
 @pytest.mark.parametrize("dtype", [np.float16, np.float32, np.float64, np.longdouble,
-                                   np.int32, np.int64, np.uint16])
+                                   np.dtype(">f8"), np.int32, np.int64, np.uint16])
 def test_any_real_dtype_is_computed_in_float64(directory, dtype):
     # Geographic ETRS89 -> UTM 32: values that every dtype holds.
     transformer = lagetrans.Transformer(910, 432, directory)
@@ -68,6 +68,11 @@ def test_broadcasting_like_numpy(gk3_utm32):
     assert np.array_equal(transposed.y, result.y.T)
     with pytest.raises(ValueError):
         gk3_utm32.transform(np.zeros(3), np.zeros(4))
+
+
+def test_empty_input(gk3_utm32):
+    result = gk3_utm32.transform(np.zeros((2, 0)), EASTING, errors="raise")
+    assert all(value.shape == (2, 0) for value in result)
 
 
 def test_no_height_is_height_zero(gk3_utm32):
