@@ -105,9 +105,13 @@ def test_normal_heights_as_z(directory):
 
 
 def test_zone_coded_target_has_no_crs(directory):
+    to_zones = lagetrans.Transformer(103, 489, directory)
     series = geopandas.GeoSeries([Point(3500000.0, 5650000.0)], crs="EPSG:31467")
-    assert lagetrans.geo.transform(series, lagetrans.Transformer(103, 489, directory)).crs \
-        is None
+    assert lagetrans.geo.transform(series, to_zones).crs is None
+    frame = geopandas.GeoDataFrame({"a": [1]}, geometry=series).rename_geometry("lage")
+    result = lagetrans.geo.transform(frame, to_zones)
+    assert result.crs is None and result.geometry.name == "lage"
+    assert list(result.columns) == ["a", "lage"] and frame.crs.to_epsg() == 31467
 
 
 def test_always_xy_transformer_gives_the_same_geometry(directory, gk3_utm32):

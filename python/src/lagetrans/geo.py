@@ -21,7 +21,7 @@ All vertices of an object are transformed as one batch (threads, no GIL).
 from __future__ import annotations
 
 import sys
-from typing import Any, Iterator, List, Optional, TypeVar
+from typing import Any, Iterator, List, Optional, TypeVar, cast
 
 import numpy as np
 from shapely.geometry import (GeometryCollection, LinearRing, LineString, MultiLineString,
@@ -162,6 +162,8 @@ def transform(obj: Geo, transformer: Transformer, *, z: Optional[str] = None,
         geometries = _transform_geometries(list(obj.geometry.values), transformer, z, errors,
                                            threads)
         result = obj.copy()
+        # Without this, a column without CRS would keep the source's.
+        result.crs = None
         result[column] = geopandas.GeoSeries(geometries, index=obj.index,
                                              crs=transformer.target_crs)
         return result
@@ -171,6 +173,6 @@ def transform(obj: Geo, transformer: Transformer, *, z: Optional[str] = None,
         return geopandas.GeoSeries(geometries, index=obj.index, crs=transformer.target_crs,
                                    name=obj.name)
     if isinstance(obj, BaseGeometry):
-        return _transform_geometries([obj], transformer, z, errors, threads)[0]
+        return cast(Geo, _transform_geometries([obj], transformer, z, errors, threads)[0])
     raise TypeError(f"a shapely geometry, GeoSeries or GeoDataFrame expected, not "
                     f"{type(obj).__name__}")
