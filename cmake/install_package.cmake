@@ -20,6 +20,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/lagetransConfigVersion.cm
 install(FILES ${PROJECT_BINARY_DIR}/lagetransConfig.cmake
   ${PROJECT_BINARY_DIR}/lagetransConfigVersion.cmake DESTINATION ${lagetrans_cmake_dir})
 
+# The files find the prefix from where they are installed, so that a tree
+# installed with another --prefix (or moved) still works.
+file(RELATIVE_PATH lagetrans_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
 foreach(pc IN ITEMS lagetrans lagetrans-prepared)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
