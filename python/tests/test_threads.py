@@ -65,3 +65,22 @@ def test_the_gil_is_released_during_a_batch(directory, many_points):
     finally:
         sys.setswitchinterval(interval)
     assert readings[0] > 100
+
+
+def test_one_transformer_from_several_python_threads(directory, many_points):
+    transformer = lagetrans.Transformer(103, 432, directory, "normal")
+    expected = transformer.transform(*many_points, threads=1)
+    results = [None] * 4
+
+    def work(slot):
+        results[slot] = transformer.transform(*many_points, threads=2)
+
+    workers = [threading.Thread(target=work, args=(slot,)) for slot in range(4)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    for result in results:
+        assert np.array_equal(result.code, expected.code)
+        for a, b in zip(result[:4], expected[:4]):
+            assert np.array_equal(bits(a), bits(b))
