@@ -635,6 +635,8 @@ TEST_F(VectorFiles, RefusedFilesAndNames) {
         {input, temp_.file("out.unbekannt"), "", "no GDAL driver writes vector files with the "
                                                  "extension \".unbekannt\""},
         {input, temp_.file("out.gpkg"), "KeinTreiber", "GDAL has no driver \"KeinTreiber\""},
+        {input, temp_.file("out.gpkg"), "GTiff",
+         "the GDAL driver \"GTiff\" cannot write vector files"},
         {temp_.file("fehlt.gpkg"), temp_.file("out.gpkg"), "", "cannot open the input"},
         {temp_.file("kaputt.gpkg"), temp_.file("out.gpkg"), "", "cannot open the input"},
     };
