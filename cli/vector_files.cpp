@@ -12,9 +12,9 @@ namespace {
 // software exchange. Delimited text (".csv", ".txt") is read by the tool
 // itself.
 const char *const kVectorExtensions[] = {
-    ".gpkg", ".shp",  ".shz",     ".geojson",  ".json", ".fgb", ".dxf", ".gml",
-    ".xml",  ".nas",  ".kml",     ".kmz",      ".sqlite", ".gpx", ".tab", ".mif",
-    ".gdb",  ".dgn",  ".geojsonl", ".geojsons", ".shp.zip",
+    ".gpkg", ".shp", ".shz", ".geojson", ".json",     ".fgb",      ".dxf",
+    ".gml",  ".xml", ".nas", ".kml",     ".kmz",      ".sqlite",   ".gpx",
+    ".tab",  ".mif", ".gdb", ".dgn",     ".geojsonl", ".geojsons", ".shp.zip",
 };
 
 bool ends_with_ignoring_case(const std::string &text, const std::string &end) {

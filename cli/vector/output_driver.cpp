@@ -14,11 +14,21 @@ struct ExtensionDriver {
 // Extensions that several drivers list, or that GIS users give to a format
 // whose driver does not list them.
 const ExtensionDriver kUsualDrivers[] = {
-    {"gpkg", "GPKG"},       {"shp", "ESRI Shapefile"}, {"geojson", "GeoJSON"},
-    {"json", "GeoJSON"},    {"fgb", "FlatGeobuf"},     {"dxf", "DXF"},
-    {"gml", "GML"},         {"xml", "GML"},            {"kml", "KML"},
-    {"sqlite", "SQLite"},   {"gpx", "GPX"},            {"geojsonl", "GeoJSONSeq"},
-    {"geojsons", "GeoJSONSeq"}, {"tab", "MapInfo File"}, {"mif", "MapInfo File"},
+    {"gpkg", "GPKG"},
+    {"shp", "ESRI Shapefile"},
+    {"geojson", "GeoJSON"},
+    {"json", "GeoJSON"},
+    {"fgb", "FlatGeobuf"},
+    {"dxf", "DXF"},
+    {"gml", "GML"},
+    {"xml", "GML"},
+    {"kml", "KML"},
+    {"sqlite", "SQLite"},
+    {"gpx", "GPX"},
+    {"geojsonl", "GeoJSONSeq"},
+    {"geojsons", "GeoJSONSeq"},
+    {"tab", "MapInfo File"},
+    {"mif", "MapInfo File"},
     {"gdb", "OpenFileGDB"},
 };
 
@@ -51,8 +61,7 @@ std::string extension_of(const std::string &path) {
     return extension;
 }
 
-GDALDriver *output_driver(const std::string &path, const std::string &format,
-                          std::string *error) {
+GDALDriver *output_driver(const std::string &path, const std::string &format, std::string *error) {
     GDALDriverManager *drivers = GetGDALDriverManager();
     if (!format.empty()) {
         GDALDriver *driver = drivers->GetDriverByName(format.c_str());
@@ -69,7 +78,8 @@ GDALDriver *output_driver(const std::string &path, const std::string &format,
 
     const std::string extension = extension_of(path);
     if (extension.empty()) {
-        *error = "the output \"" + path + "\" has no extension that names a format; give one with -f";
+        *error =
+            "the output \"" + path + "\" has no extension that names a format; give one with -f";
         return nullptr;
     }
     for (const ExtensionDriver &usual : kUsualDrivers) {

@@ -13,8 +13,7 @@
 // vector driver that can create files and lists the extension. nullptr
 // with error set when there is none, the extension is ambiguous, or the
 // driver cannot create vector datasets. GDAL's drivers must be registered.
-GDALDriver *output_driver(const std::string &path, const std::string &format,
-                          std::string *error);
+GDALDriver *output_driver(const std::string &path, const std::string &format, std::string *error);
 
 // The lower-case extension of path without the dot ("" when it has none).
 std::string extension_of(const std::string &path);

@@ -88,9 +88,9 @@ public:
           err_(err),
           messages_(err),
           source_order_(is_geocentric(transformation.source()) ? AxisOrder::geocentric
-                                                                : AxisOrder::easting_first),
+                                                               : AxisOrder::easting_first),
           target_order_(is_geocentric(transformation.target()) ? AxisOrder::geocentric
-                                                                : AxisOrder::easting_first),
+                                                               : AxisOrder::easting_first),
           height_(!is_geocentric(transformation.target()) &&
                           transformation.height_mode() == lagetrans::HeightMode::normal
                       ? OutputHeight::normal
@@ -150,9 +150,8 @@ void VectorRun::say(const std::string &text) {
 }
 
 std::string VectorRun::lagestatus_text(bool source) const {
-    return "Lagestatus " +
-           std::to_string(source ? transformation_.source().lagestatus
-                                 : transformation_.target().lagestatus);
+    return "Lagestatus " + std::to_string(source ? transformation_.source().lagestatus
+                                                 : transformation_.target().lagestatus);
 }
 
 bool VectorRun::open_input() {
@@ -222,8 +221,9 @@ bool VectorRun::check_layer_reference_systems() {
                                       lagestatus_text(true) + " is " +
                                       describe_reference_system(*source_crs_) + " (crs.txt)";
             if (!request_.ignore_crs) {
-                say(where + ": is the source system right? --ignore-crs transforms the layer "
-                            "all the same");
+                say(where +
+                    ": is the source system right? --ignore-crs transforms the layer "
+                    "all the same");
                 return false;
             }
             say(where + "; transformed as " + lagestatus_text(true) + " (--ignore-crs)");
@@ -250,22 +250,24 @@ bool VectorRun::create_output() {
     mark_undefined_crs();
     output_.reset(driver_->Create(request_.output.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!output_) {
-        say("cannot create the output \"" + request_.output + "\" (" +
-            driver_->GetDescription() + ")" + messages_.failure_suffix());
+        say("cannot create the output \"" + request_.output + "\" (" + driver_->GetDescription() +
+            ")" + messages_.failure_suffix());
         return false;
     }
     return true;
 }
 
 void VectorRun::begin_transaction(GDALDataset *dataset) {
-    bool *flag = dataset == output_.get() ? &output_in_transaction_ : &failed_output_in_transaction_;
+    bool *flag =
+        dataset == output_.get() ? &output_in_transaction_ : &failed_output_in_transaction_;
     if (*flag || !dataset->TestCapability(ODsCTransactions)) return;
     *flag = dataset->StartTransaction(FALSE) == OGRERR_NONE;
 }
 
 bool VectorRun::commit_transaction(GDALDataset *dataset) {
     if (dataset == nullptr) return true;
-    bool *flag = dataset == output_.get() ? &output_in_transaction_ : &failed_output_in_transaction_;
+    bool *flag =
+        dataset == output_.get() ? &output_in_transaction_ : &failed_output_in_transaction_;
     if (!*flag) return true;
     *flag = false;
     if (dataset->CommitTransaction() != OGRERR_NONE) {
@@ -291,11 +293,11 @@ OutputLayer *VectorRun::failed_layer(OGRLayer *input) {
                 failed_output_path_.clear();
                 return nullptr;
             }
-            failed_output_.reset(driver_->Create(failed_output_path_.c_str(), 0, 0, 0,
-                                                 GDT_Unknown, nullptr));
+            failed_output_.reset(
+                driver_->Create(failed_output_path_.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
             if (!failed_output_) {
-                say("cannot create the file for failed features \"" + failed_output_path_ +
-                    "\"" + messages_.failure_suffix());
+                say("cannot create the file for failed features \"" + failed_output_path_ + "\"" +
+                    messages_.failure_suffix());
                 failed_output_path_.clear();
                 return nullptr;
             }
@@ -372,7 +374,9 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
             say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + describe(fit) +
                 outcome + (request_.strict ? " (--strict)" : ""));
         }
-        if (failure < slot->count) say(vertex(failure) + ": " + code_text(codes[slot->first + failure]) + outcome);
+        if (failure < slot->count) {
+            say(vertex(failure) + ": " + code_text(codes[slot->first + failure]) + outcome);
+        }
         return;
     }
 
@@ -394,8 +398,7 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
     }
     if (warning < slot->count) {
         ++totals_.warned;
-        say(vertex(warning) + ": " + code_text(codes[slot->first + warning]) +
-            "; feature written");
+        say(vertex(warning) + ": " + code_text(codes[slot->first + warning]) + "; feature written");
     }
     if (output->write(feature)) {
         ++totals_.written;
@@ -500,7 +503,8 @@ void VectorRun::remove_outputs() {
 }
 
 int VectorRun::summary() {
-    const std::int64_t reported = totals_.failed + totals_.warned + totals_.unfit + totals_.unwritable;
+    const std::int64_t reported =
+        totals_.failed + totals_.warned + totals_.unfit + totals_.unwritable;
     if (reported == 0) return kExitSuccess;
     std::string text = counted(totals_.features, "feature", "features") + ": " +
                        std::to_string(totals_.written) + " written, " +

@@ -61,7 +61,9 @@ Outcome run(const VectorRequest &request, const lagetrans::Directory &directory,
     std::fflush(err);
     std::rewind(err);
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) outcome.err.append(buffer, n);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) {
+        outcome.err.append(buffer, n);
+    }
     std::fclose(err);
     return outcome;
 }

@@ -153,8 +153,8 @@ std::vector<ReadLayer> read_dataset(const std::string &path) {
     std::vector<ReadLayer> layers;
     // NAS without a schema says so on opening; the contents are checked.
     CPLPushErrorHandler(CPLQuietErrorHandler);
-    Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr,
-                               nullptr));
+    Dataset dataset(
+        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
     CPLPopErrorHandler();
     if (!dataset) {
         ADD_FAILURE() << "cannot open " << path;

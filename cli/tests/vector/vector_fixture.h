@@ -12,7 +12,7 @@
 // A feature to write: its geometry as WKT ("" for none) and attributes.
 struct FixtureFeature {
     std::string wkt;
-    std::string name;  // field "name" (text, may hold umlauts)
+    std::string name;         // field "name" (text, may hold umlauts)
     std::int64_t number = 0;  // field "nummer" (64-bit integer)
     double area = 0.0;        // field "flaeche" (real)
 };
@@ -43,8 +43,8 @@ struct ReadFeature {
     std::int64_t fid = -1;
     std::vector<std::string> fields;  // every field as text, in field order
     bool has_geometry = false;
-    std::string geometry_type;        // OGR's name of the geometry's type
-    std::vector<Vertex> vertices;     // every vertex of every geometry field
+    std::string geometry_type;     // OGR's name of the geometry's type
+    std::vector<Vertex> vertices;  // every vertex of every geometry field
 };
 
 struct ReadLayer {
