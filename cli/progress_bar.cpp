@@ -23,9 +23,10 @@ bool is_terminal(std::FILE *stream) {
 #endif
 }
 
-ProgressBar::ProgressBar(std::FILE *stream, std::int64_t total)
+ProgressBar::ProgressBar(std::FILE *stream, std::int64_t total, const char *unit)
     : stream_(stream),
       total_(total > 0 ? total : 1),
+      unit_(unit),
       start_(std::chrono::steady_clock::now()),
       last_draw_(start_) {}
 
@@ -46,9 +47,9 @@ void ProgressBar::draw(std::int64_t done) {
 
     std::string bar(static_cast<size_t>(filled), '#');
     bar.append(static_cast<size_t>(kBarWidth - filled), '.');
-    std::fprintf(stream_, "\r[%s] %3d%%  %lld/%lld lines  %.0f lines/s ", bar.c_str(),
+    std::fprintf(stream_, "\r[%s] %3d%%  %lld/%lld %s  %.0f %s/s ", bar.c_str(),
                  static_cast<int>(fraction * 100.0), static_cast<long long>(done),
-                 static_cast<long long>(total_), rate);
+                 static_cast<long long>(total_), unit_, rate, unit_);
     std::fflush(stream_);
     drawn_ = true;
 }

@@ -11,8 +11,9 @@ bool is_terminal(std::FILE *stream);
 
 class ProgressBar {
 public:
-    // A bar for total lines, drawn on stream (normally standard error).
-    ProgressBar(std::FILE *stream, std::int64_t total);
+    // A bar for total items (by default lines; unit names them in the
+    // plural), drawn on stream (normally standard error).
+    ProgressBar(std::FILE *stream, std::int64_t total, const char *unit = "lines");
 
     // Shows that done lines are finished; redraws at most ten times a
     // second.
@@ -26,6 +27,7 @@ private:
 
     std::FILE *stream_;
     std::int64_t total_;
+    const char *unit_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point last_draw_;
     bool drawn_ = false;

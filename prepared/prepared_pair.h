@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/height_model_access.h"
+#include "core/transformation.h"
 #include "lagetrans/prepared.hpp"
 #include "loaded_directory.h"
 #include "source_fit.h"
@@ -22,6 +23,7 @@ struct PreparedPair {
     HeightMode mode = HeightMode::ellipsoidal;
     std::int32_t source_height_flag = 0;
     std::int32_t target_height_flag = 0;
+    PairSetup setup{};
     HeightModelAccess model{};
     SourceLimits source_limits{};
 

@@ -63,11 +63,11 @@ void run_in_parallel(std::size_t count, unsigned threads, const Work &work) {
 namespace detail {
 
 std::int32_t PreparedPair::transform(const double *in, double *out) const noexcept {
-    const std::int32_t result = transform_point_with_model(
+    const std::int32_t result = transform_prepared_point(
         in, source_read.projection_type, target_read.projection_type, out,
         source_read.ellipsoid_name, source_read.record, target_read.ellipsoid_name,
         target_read.record, target_read.zone_number, source_height_flag, target_height_flag,
-        &model);
+        &setup, &model);
     // As trans_dll: a result of 0 or less is success, and a point that
     // failed without a usable position is all zeros.
     if (result <= 0) return 0;
@@ -111,6 +111,8 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
                                                                                             : 0;
     pair->target_height_flag = is_geocentric(pair->target_read.projection_type) ? 0 : -1;
     pair->model = loaded->height_model.access();
+    prepare_pair(pair->source_read.projection_type, pair->source_read.record,
+                 pair->target_read.projection_type, pair->target_read.record, &pair->setup);
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,
                                                 pair->source_read.record,
                                                 source->as_target.zone_number);

@@ -22,7 +22,7 @@ cpu_minutes="${1:-30}"
 workers="${2:-3}"
 build="$root/build/fuzz"
 long="$build/long"
-targets=(fuzz_catalogue fuzz_definition fuzz_height_model fuzz_transr fuzz_messages)
+targets=(fuzz_catalogue fuzz_definition fuzz_height_model fuzz_transr fuzz_messages fuzz_prepared)
 seconds=$(((cpu_minutes * 60 + workers - 1) / workers))
 
 echo "== fuzz build (build/fuzz, clang 14)"

@@ -16,7 +16,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build/fuzz"
 cores="$(nproc 2>/dev/null || echo 2)"
-targets=(fuzz_catalogue fuzz_definition fuzz_height_model fuzz_transr fuzz_messages fuzz_delimited_text)
+targets=(fuzz_catalogue fuzz_definition fuzz_height_model fuzz_transr fuzz_messages fuzz_prepared
+         fuzz_delimited_text)
 
 echo "== fuzz build (build/fuzz, clang 14)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

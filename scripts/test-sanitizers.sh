@@ -7,7 +7,8 @@
 #    benchmarks) built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #    every finding fatal, and run with CTest;
 # 2. build/tsan: the stress test (tests/stress) built with ThreadSanitizer
-#    and run with 16 threads of 10000 calls each.
+#    and run with 16 threads of 10000 calls each, and one prepared
+#    transformation shared by 8 threads.
 # Exits non-zero when a build fails, a test fails or a sanitizer reports.
 set -euo pipefail
 
@@ -41,11 +42,15 @@ cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$root/build/tsan" -j "$jobs" --target test_stress
+cmake --build "$root/build/tsan" -j "$jobs" --target test_stress test_prepared
 
 step "ThreadSanitizer stress run: 16 threads x 10000 calls"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LAGETRANS_STRESS_CALLS=10000 \
   "$root/build/tsan/tests/test_stress"
+
+step "ThreadSanitizer: one prepared transformation shared by 8 threads"
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  "$root/build/tsan/tests/test_prepared" --gtest_filter='*SharedByThreads*'
 
 step "ThreadSanitizer build of the tool (build/tsan-tool)"
 cmake -S "$root" -B "$root/build/tsan-tool" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

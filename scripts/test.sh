@@ -7,9 +7,11 @@
 #    skipped),
 # 2. configures and builds everything (library, tests, benchmarks, tools)
 #    into build/ci, and runs the tests with CTest,
-# 3. cross-builds the Windows DLL and runs its loader test under Wine
+# 3. builds and installs the Python package and runs its tests with
+#    /usr/bin/python3 (scripts/test-python.sh),
+# 4. cross-builds the Windows DLL and runs its loader test under Wine
 #    (scripts/test-windows.sh),
-# 4. runs scripts/test-sanitizers.sh and scripts/test-fuzz.sh where they
+# 5. runs scripts/test-sanitizers.sh and scripts/test-fuzz.sh where they
 #    exist.
 # Benchmarks are built, not run. Exits non-zero when any step fails.
 set -uo pipefail
@@ -21,9 +23,13 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 packages=(
   cmake g++ libgtest-dev libbenchmark-dev
   libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data
+  libgdal-dev gdal-bin
   g++-mingw-w64-x86-64 wine64
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   hyperfine
+  python3-dev python3-pip python3-setuptools python3-wheel python3-build
+  pybind11-dev python3-pybind11 python3-numpy python3-pytest
+  python3-shapely python3-geopandas python3-pyproj
 )
 
 step() { printf '\n==== %s\n' "$*"; }
@@ -71,6 +77,7 @@ run_step "build (build/ci)" build_all
 if [[ ${#failed[@]} -eq 0 ]]; then
   run_step "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 fi
+run_step "python package" bash "$root/scripts/test-python.sh"
 run_step "windows DLL under Wine" bash "$root/scripts/test-windows.sh"
 for script in test-sanitizers.sh test-fuzz.sh; do
   if [[ -f "$root/scripts/$script" ]]; then

@@ -26,8 +26,8 @@ constexpr std::int32_t kUnknownProjectionType = 112;
 // geographic coordinates phi, lambda (radians) on the source ellipsoid.
 // Projection codes are passed on.
 std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
-                                  const CentralMeridian *meridian, double x, double y,
-                                  double *phi, double *lambda) {
+                                  const CentralMeridian *meridian, const OriginArc *arc,
+                                  double x, double y, double *phi, double *lambda) {
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -42,8 +42,8 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
         reduce_plane_coordinates(record, &x, &y);
         // The projections take and give plane pairs as (Y, X).
         const std::int32_t code =
-            soldner_to_geographic(a, b, y, x, phi_origin, meridian->lambda0, pair,
-                                  kAngleTolerance, kLengthTolerance, kSeriesTolerance);
+            soldner_to_geographic_at(arc, a, b, y, x, phi_origin, meridian->lambda0, pair,
+                                     kAngleTolerance, kLengthTolerance, kSeriesTolerance);
         if (code != 0) return code;
         *phi = pair[0];
         *lambda = pair[1];
@@ -55,8 +55,8 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
         double x_conformal = 0;
         double y_conformal = 0;
         gauss_krueger_source_zone(record, x, y, &zone, &x_conformal, &y_conformal);
-        const std::int32_t code = conformal_to_geographic(
-            a, b, y_conformal, x_conformal, phi_origin, pair, kAngleTolerance, kSeriesTolerance);
+        const std::int32_t code = conformal_to_geographic_at(
+            arc, a, y_conformal, x_conformal, phi_origin, pair, kAngleTolerance, kSeriesTolerance);
         if (code != 0) return code;
         *phi = pair[0];
         gauss_krueger_source_longitude(meridian, zone, pair[1], lambda);
@@ -71,8 +71,9 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
 // Geographic coordinates phi, lambda (radians) on the target ellipsoid to
 // the target system's coordinates x (northing), y (easting).
 std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
-                                  const CentralMeridian *meridian, std::int32_t zone_number,
-                                  double phi, double lambda, double *x, double *y) {
+                                  const CentralMeridian *meridian, const OriginArc *arc,
+                                  std::int32_t zone_number, double phi, double lambda, double *x,
+                                  double *y) {
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -85,8 +86,8 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
     }
     if (kind == kSoldnerCoordinates) {
         const std::int32_t code =
-            geographic_to_soldner(a, b, phi, lambda, phi_origin, meridian->lambda0, pair,
-                                  kAngleTolerance, kLengthTolerance, kSeriesTolerance);
+            geographic_to_soldner_at(arc, a, b, phi, lambda, phi_origin, meridian->lambda0, pair,
+                                     kAngleTolerance, kLengthTolerance, kSeriesTolerance);
         if (code != 0) return code;
         *y = pair[0];
         *x = pair[1];
@@ -95,13 +96,21 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
         double central_meridian = 0;
         gauss_krueger_target_zone(meridian, zone_number, lambda, &zone, &central_meridian);
         const std::int32_t code =
-            geographic_to_conformal(a, b, phi, lambda, phi_origin, central_meridian, pair,
-                                    kLengthTolerance, kSeriesTolerance);
+            geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian, pair,
+                                       kLengthTolerance);
         if (code != 0) return code;
         gauss_krueger_target_plane(record, zone, pair[0], pair[1], x, y);
     }
     restore_plane_coordinates(record, x, y);
     return 0;
+}
+
+// The opening of the projection of a Soldner or Gauss-Krueger system.
+void prepare_system(const char *projection_type, const double *record, OriginArc *arc) {
+    const CoordinateKind kind = coordinate_kind(projection_type);
+    if (kind != kSoldnerCoordinates && kind != kGaussKruegerCoordinates) return;
+    compute_origin_arc(record[LAGETRANS_SEMI_MAJOR], record[LAGETRANS_SEMI_MINOR],
+                       record[LAGETRANS_ORIGIN_LAT], kSeriesTolerance, arc);
 }
 
 void copy_point(const double *from, double *to) {
@@ -118,22 +127,27 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              const char *target_ellipsoid, const double *target_record,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory) {
+    PairSetup setup;
+    prepare_pair(source_type, source_record, target_type, target_record, &setup);
     const HeightModelAccess model = height_model_files(directory);
-    return transform_point_with_model(in, source_type, target_type, out, source_ellipsoid,
-                                      source_record, target_ellipsoid, target_record,
-                                      zone_number, source_height_flag, target_height_flag,
-                                      &model);
+    return transform_prepared_point(in, source_type, target_type, out, source_ellipsoid,
+                                    source_record, target_ellipsoid, target_record, zone_number,
+                                    source_height_flag, target_height_flag, &setup, &model);
 }
 
-std::int32_t transform_point_with_model(const double *in, const char *source_type,
-                                        const char *target_type, double *out,
-                                        const char *source_ellipsoid,
-                                        const double *source_record,
-                                        const char *target_ellipsoid,
-                                        const double *target_record, std::int32_t zone_number,
-                                        std::int32_t source_height_flag,
-                                        std::int32_t target_height_flag,
-                                        const HeightModelAccess *model) {
+void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
+                  const double *target_record, PairSetup *setup) {
+    prepare_system(source_type, source_record, &setup->source_arc);
+    prepare_system(target_type, target_record, &setup->target_arc);
+}
+
+std::int32_t transform_prepared_point(const double *in, const char *source_type,
+                                      const char *target_type, double *out,
+                                      const char *source_ellipsoid, const double *source_record,
+                                      const char *target_ellipsoid, const double *target_record,
+                                      std::int32_t zone_number, std::int32_t source_height_flag,
+                                      std::int32_t target_height_flag, const PairSetup *setup,
+                                      const HeightModelAccess *model) {
     // The input is read in full before out is written: they may be one array.
     double x = in[0];
     double y = in[1];
@@ -162,7 +176,8 @@ std::int32_t transform_point_with_model(const double *in, const char *source_typ
     double phi = 0;
     double lambda = 0;
     std::int32_t code =
-        source_to_geographic(source_kind, source_record, &source_meridian, x, y, &phi, &lambda);
+        source_to_geographic(source_kind, source_record, &source_meridian, &setup->source_arc, x,
+                             y, &phi, &lambda);
     if (code != 0) return code;
 
     const HeightContext heights = {model,         source_height_flag, target_height_flag,
@@ -244,8 +259,8 @@ std::int32_t transform_point_with_model(const double *in, const char *source_typ
 
         double tx = 0;
         double ty = 0;
-        code = geographic_to_target(target_kind, target_record, &target_meridian, zone_number,
-                                    plh[0], plh[1], &tx, &ty);
+        code = geographic_to_target(target_kind, target_record, &target_meridian,
+                                    &setup->target_arc, zone_number, plh[0], plh[1], &tx, &ty);
         if (code != 0) return code;
         out[0] = tx;
         out[1] = ty;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/height_model_access.h"
+#include "projection/ellipsoid_series.h"
 
 // in: 3 doubles, the source point: X (northing) / latitude in degrees /
 //     geocentric X; Y (easting) / longitude in degrees / geocentric Y;
@@ -35,16 +36,28 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory);
 
-// The same with the height model reached through model instead of the
-// file "hoehe.ini" of a directory.
-std::int32_t transform_point_with_model(const double *in, const char *source_type,
-                                        const char *target_type, double *out,
-                                        const char *source_ellipsoid,
-                                        const double *source_record,
-                                        const char *target_ellipsoid,
-                                        const double *target_record, std::int32_t zone_number,
-                                        std::int32_t source_height_flag,
-                                        std::int32_t target_height_flag,
-                                        const HeightModelAccess *model);
+// What the pipeline takes from the two systems before any point: the
+// opening of each system's projection (the powers of e² and the meridian
+// arc at its latitude of origin), the same for every point of the pair.
+struct PairSetup {
+    OriginArc source_arc;  // filled for a Soldner or Gauss-Krueger source
+    OriginArc target_arc;  // filled for a Soldner or Gauss-Krueger target
+};
+
+// The setup of a pair of systems given by projection type and record.
+void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
+                  const double *target_record, PairSetup *setup);
+
+// transform_point for a pair prepared with prepare_pair from the same types
+// and records, with the height model reached through model instead of the
+// file "hoehe.ini" of a directory. The results are transform_point's to
+// the last bit.
+std::int32_t transform_prepared_point(const double *in, const char *source_type,
+                                      const char *target_type, double *out,
+                                      const char *source_ellipsoid, const double *source_record,
+                                      const char *target_ellipsoid, const double *target_record,
+                                      std::int32_t zone_number, std::int32_t source_height_flag,
+                                      std::int32_t target_height_flag, const PairSetup *setup,
+                                      const HeightModelAccess *model);
 
 #endif

@@ -67,20 +67,21 @@ double hyperbolic_tangent(double v) {
 
 }  // namespace
 
-std::int32_t conformal_to_geographic(double a, double b, double y, double x, double phi0,
-                                     double *out, double tol_lat, double tol) {
-    const double e2 = squared_eccentricity(a, b);
+std::int32_t conformal_to_geographic_at(const OriginArc *arc, double a, double y, double x,
+                                        double phi0, double *out, double tol_lat, double tol) {
+    const double e2 = arc->e2;
     const double e = std::sqrt(e2);
     const double k = meridian_arc_factor(a, e2);
 
-    // (e²)^n, shared by every series of this call.
+    // (e²)^n, shared by every series of this call, and the meridian arc of
+    // the latitude of origin.
     PowerTable e2_powers;
-    begin_power_table(e2, 1, &e2_powers);
-    double s;
-    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
+    copy_power_table(arc->e2_powers, &e2_powers);
+    if (!arc->s_converged) return kArcFactorNotConverged;
+    const double s = arc->s;
     const double big_a = 1.0 + s;
-    double e0;
-    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc->e0_converged) return kMeridianArcNotConverged;
+    const double e0 = arc->e0;
 
     // Normalised complex coordinate w = u + i·v.
     const double u =
@@ -162,4 +163,11 @@ std::int32_t conformal_to_geographic(double a, double b, double y, double x, dou
     out[0] = std::asin(t);
     out[1] = l;
     return 0;
+}
+
+std::int32_t conformal_to_geographic(double a, double b, double y, double x, double phi0,
+                                     double *out, double tol_lat, double tol) {
+    OriginArc arc;
+    compute_origin_arc(a, b, phi0, tol, &arc);
+    return conformal_to_geographic_at(&arc, a, y, x, phi0, out, tol_lat, tol);
 }

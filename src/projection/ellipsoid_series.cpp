@@ -6,6 +6,23 @@ void begin_power_table(double base, int step, PowerTable *table) {
     table->count = 0;
 }
 
+void compute_origin_arc(double a, double b, double phi0, double tol, OriginArc *arc) {
+    arc->e2 = squared_eccentricity(a, b);
+    begin_power_table(arc->e2, 1, &arc->e2_powers);
+    arc->s = 0.0;
+    arc->e0 = 0.0;
+    arc->s_converged = arc_factor_sum_tabled(&arc->e2_powers, tol, &arc->s);
+    arc->e0_converged =
+        arc->s_converged && arc_correction_sum_tabled(&arc->e2_powers, phi0, tol, &arc->e0);
+}
+
+void copy_power_table(const PowerTable &from, PowerTable *to) {
+    to->base = from.base;
+    to->step = from.step;
+    to->count = from.count;
+    for (int j = 0; j < from.count; ++j) to->value[j] = from.value[j];
+}
+
 bool arc_factor_sum(double e2, double tol, double *s) {
     PowerTable e2_powers;
     begin_power_table(e2, 1, &e2_powers);

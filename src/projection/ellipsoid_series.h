@@ -146,6 +146,29 @@ bool arc_correction_sum_tabled(PowerTable *e2_powers, double phi, double tol, do
 double meridian_arc(double a, double e2, double s, double e, double phi);
 
 // ---------------------------------------------------------------------------
+// The opening that the four projections share: the powers of e² and the two
+// sums of the meridian arc at the latitude of origin φ0. They depend only on
+// the ellipsoid, φ0 and the tolerance, so a caller that projects many points
+// of one system can take them once; each projection turns a sum that did not
+// converge into a code of its own.
+
+struct OriginArc {
+    double e2;             // squared eccentricity
+    bool s_converged;      // S reached the tolerance
+    bool e0_converged;     // E(φ0) reached it (not tried when S did not)
+    double s;              // S
+    double e0;             // E(φ0)
+    PowerTable e2_powers;  // (e²)^n, as far as the two sums took them
+};
+
+// The opening for the semi-axes a, b (metres), φ0 (radians) and tol.
+void compute_origin_arc(double a, double b, double phi0, double tol, OriginArc *arc);
+
+// A working copy of a table: the entries filled so far, to be extended by
+// the sums of one call.
+void copy_power_table(const PowerTable &from, PowerTable *to);
+
+// ---------------------------------------------------------------------------
 // Complex arc series at a complex latitude p = p_r + i·p_i: the terms
 // T_n = c_n·(1 + Σ_(k=1…n−1) d_k·ρ^(2k)·(cos 2kθ + i·sin 2kθ)), where ρ and
 // θ are the modulus and argument of sin p, so the bracket is

@@ -116,10 +116,10 @@ void correction_step(double e2, double e, double q, double l, ComplexLatitude *p
 
 }  // namespace
 
-std::int32_t geographic_to_conformal(double a, double b, double phi, double lambda,
-                                     double phi0, double lambda0, double *out,
-                                     double tol_xy, double tol) {
-    const double e2 = squared_eccentricity(a, b);
+std::int32_t geographic_to_conformal_at(const OriginArc *arc, double a, double phi,
+                                        double lambda, double phi0, double lambda0, double *out,
+                                        double tol_xy) {
+    const double e2 = arc->e2;
     const double e = std::sqrt(e2);
     const double k = meridian_arc_factor(a, e2);
 
@@ -192,16 +192,21 @@ std::int32_t geographic_to_conformal(double a, double b, double phi, double lamb
         return kCoordinatesNotConverged;
     }
 
-    // The meridian arc of the latitude of origin, to tol; the powers (e²)^n
-    // serve both sums.
-    PowerTable e2_powers;
-    begin_power_table(e2, 1, &e2_powers);
-    double s;
-    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
-    double e0;
-    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    // The meridian arc of the latitude of origin, to tol.
+    if (!arc->s_converged) return kArcFactorNotConverged;
+    const double s = arc->s;
+    if (!arc->e0_converged) return kMeridianArcNotConverged;
+    const double e0 = arc->e0;
 
     out[0] = y;
     out[1] = std::sin(2.0 * phi0) * k * 0.5 * e0 + (x - (1.0 + s) * k * phi0);
     return 0;
+}
+
+std::int32_t geographic_to_conformal(double a, double b, double phi, double lambda,
+                                     double phi0, double lambda0, double *out,
+                                     double tol_xy, double tol) {
+    OriginArc arc;
+    compute_origin_arc(a, b, phi0, tol, &arc);
+    return geographic_to_conformal_at(&arc, a, phi, lambda, phi0, lambda0, out, tol_xy);
 }

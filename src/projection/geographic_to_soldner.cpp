@@ -54,21 +54,22 @@ bool footpoint_settled(double a, double delta_beta_f, double delta_tau, double d
 
 }  // namespace
 
-std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda, double phi0,
-                                   double lambda0, double *out, double tol_angle,
-                                   double tol_length, double tol) {
-    const double e2 = squared_eccentricity(a, b);
+std::int32_t geographic_to_soldner_at(const OriginArc *arc, double a, double b, double phi,
+                                      double lambda, double phi0, double lambda0, double *out,
+                                      double tol_angle, double tol_length, double tol) {
+    const double e2 = arc->e2;
     const double w = reduced_latitude_factor(e2);
     const double k = meridian_arc_factor(a, e2);
 
-    // (e²)^n, shared by every series of this call.
+    // (e²)^n, shared by every series of this call, and the meridian arc of
+    // the latitude of origin.
     PowerTable e2_powers;
-    begin_power_table(e2, 1, &e2_powers);
-    double s;
-    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
+    copy_power_table(arc->e2_powers, &e2_powers);
+    if (!arc->s_converged) return kArcFactorNotConverged;
+    const double s = arc->s;
     const double big_a = 1.0 + s;
-    double e0;
-    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc->e0_converged) return kMeridianArcNotConverged;
+    const double e0 = arc->e0;
 
     // Meridian arc of the latitude of origin.
     const double g0 = big_a * k * phi0 - std::sin(2.0 * phi0) * (k * 0.5 * e0);
@@ -159,4 +160,13 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
     out[0] = y;
     out[1] = x;
     return 0;
+}
+
+std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda, double phi0,
+                                   double lambda0, double *out, double tol_angle,
+                                   double tol_length, double tol) {
+    OriginArc arc;
+    compute_origin_arc(a, b, phi0, tol, &arc);
+    return geographic_to_soldner_at(&arc, a, b, phi, lambda, phi0, lambda0, out, tol_angle,
+                                    tol_length, tol);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "projection/ellipsoid_series.h"
+
 // Geographic (phi, lambda) to conformal Gauss-Krueger coordinates about the
 // central meridian lambda0: out[0] = easting y, out[1] = northing x from the
 // latitude of origin phi0, unscaled. Result 0 or 501 to 503.
@@ -32,5 +34,21 @@ std::int32_t geographic_to_soldner(double a, double b, double phi, double lambda
 std::int32_t soldner_to_geographic(double a, double b, double y, double x, double phi0,
                                    double lambda0, double *out, double tol_angle,
                                    double tol_length, double tol);
+
+// The same four with the opening of the projection (the powers of e² and
+// the meridian arc at phi0, for tol) given, as compute_origin_arc computes
+// it for a, b, phi0 and tol: the results are those of the functions above
+// to the last bit. The conformal ones need b and tol only for the opening.
+std::int32_t geographic_to_conformal_at(const OriginArc *arc, double a, double phi,
+                                        double lambda, double phi0, double lambda0, double *out,
+                                        double tol_xy);
+std::int32_t conformal_to_geographic_at(const OriginArc *arc, double a, double y, double x,
+                                        double phi0, double *out, double tol_lat, double tol);
+std::int32_t geographic_to_soldner_at(const OriginArc *arc, double a, double b, double phi,
+                                      double lambda, double phi0, double lambda0, double *out,
+                                      double tol_angle, double tol_length, double tol);
+std::int32_t soldner_to_geographic_at(const OriginArc *arc, double a, double b, double y,
+                                      double x, double phi0, double lambda0, double *out,
+                                      double tol_angle, double tol_length, double tol);
 
 #endif

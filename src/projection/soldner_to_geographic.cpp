@@ -33,21 +33,22 @@ constexpr double kUnitGuard = 1e-15;
 
 }  // namespace
 
-std::int32_t soldner_to_geographic(double a, double b, double y, double x, double phi0,
-                                   double lambda0, double *out, double tol_angle,
-                                   double tol_length, double tol) {
-    const double e2 = squared_eccentricity(a, b);
+std::int32_t soldner_to_geographic_at(const OriginArc *arc, double a, double b, double y,
+                                      double x, double phi0, double lambda0, double *out,
+                                      double tol_angle, double tol_length, double tol) {
+    const double e2 = arc->e2;
     const double w = reduced_latitude_factor(e2);
     const double k = meridian_arc_factor(a, e2);
 
-    // (e²)^n, shared by every series of this call.
+    // (e²)^n, shared by every series of this call, and the meridian arc of
+    // the latitude of origin.
     PowerTable e2_powers;
-    begin_power_table(e2, 1, &e2_powers);
-    double s;
-    if (!arc_factor_sum_tabled(&e2_powers, tol, &s)) return kArcFactorNotConverged;
+    copy_power_table(arc->e2_powers, &e2_powers);
+    if (!arc->s_converged) return kArcFactorNotConverged;
+    const double s = arc->s;
     const double big_a = 1.0 + s;
-    double e0;
-    if (!arc_correction_sum_tabled(&e2_powers, phi0, tol, &e0)) return kMeridianArcNotConverged;
+    if (!arc->e0_converged) return kMeridianArcNotConverged;
+    const double e0 = arc->e0;
 
     // Rectifying latitude of the footpoint: μ = (G(φ0) + x)/(a·(1 − e²)·A).
     const double mu =
@@ -189,4 +190,13 @@ std::int32_t soldner_to_geographic(double a, double b, double y, double x, doubl
     out[0] = phi;
     out[1] = lambda;
     return 0;
+}
+
+std::int32_t soldner_to_geographic(double a, double b, double y, double x, double phi0,
+                                   double lambda0, double *out, double tol_angle,
+                                   double tol_length, double tol) {
+    OriginArc arc;
+    compute_origin_arc(a, b, phi0, tol, &arc);
+    return soldner_to_geographic_at(&arc, a, b, y, x, phi0, lambda0, out, tol_angle, tol_length,
+                                    tol);
 }

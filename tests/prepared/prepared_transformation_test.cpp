@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "example_points.h"
@@ -235,6 +236,66 @@ TEST(PreparedTransformation, ScrambledDirectoryAsTransDll) {
         }
     }
     EXPECT_GT(tally.succeeded, tally.compared / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// One transformation shared by many threads, each transforming the same
+// points one by one and in batches of its own threads: every result the
+// serial one (run under ThreadSanitizer by the sanitizer script).
+TEST(PreparedTransformation, SharedByThreadsGivesTheSerialResults) {
+    const std::string directory = prepared_test::example_directory();
+    const lagetrans::Directory loaded(directory);
+    const lagetrans::Transformation transformation(loaded, 910, 432, lagetrans::HeightMode::normal);
+    const std::vector<Point> points = prepared_test::points_in(directory, kSeedSystem, 910, 400);
+    std::vector<double> in;
+    for (const Point &p : points) in.insert(in.end(), p.begin(), p.end());
+    std::vector<double> serial(4 * points.size());
+    std::vector<std::int32_t> serial_codes(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        serial_codes[i] = transformation.transform(points[i][0], points[i][1], points[i][2],
+                                                   &serial[4 * i]);
+    }
+
+    constexpr int kThreads = 8;
+    std::vector<std::vector<double>> outs(kThreads, std::vector<double>(4 * points.size()));
+    std::vector<std::vector<std::int32_t>> codes(kThreads,
+                                                 std::vector<std::int32_t>(points.size()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const lagetrans::Transformation copy = transformation;  // shares the data
+            if (t % 2 == 0) {
+                copy.transform(points.size(), in.data(), outs[t].data(), codes[t].data(), 3);
+            } else {
+                std::vector<double> x, y, h;
+                for (const Point &p : points) {
+                    x.push_back(p[0]);
+                    y.push_back(p[1]);
+                    h.push_back(p[2]);
+                }
+                std::vector<double> ox(points.size()), oy(points.size()), oh(points.size()),
+                    oH(points.size());
+                copy.transform(points.size(), x.data(), y.data(), h.data(), ox.data(), oy.data(),
+                               oh.data(), oH.data(), codes[t].data(), 2);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    outs[t][4 * i] = ox[i];
+                    outs[t][4 * i + 1] = oy[i];
+                    outs[t][4 * i + 2] = oh[i];
+                    outs[t][4 * i + 3] = oH[i];
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(codes[t], serial_codes) << "thread " << t;
+        EXPECT_TRUE(prepared_test::same_bits(outs[t].data(), serial.data(),
+                                             static_cast<int>(serial.size())))
+            << "thread " << t;
+    }
 }
 
 }  // namespace

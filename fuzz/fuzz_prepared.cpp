@@ -1,0 +1,162 @@
+// Prepared transformations against trans_dll on arbitrary directories.
+//
+// The input is cut into five parts at lines "@@@@": the catalogue
+// "DEFAULT", the definition files "a" and "b" (written as both ".tra" and
+// ".tr0", so that either scrambled flag finds them), "hoehe.ini", and a
+// control part: its first line "SOURCE TARGET", then up to 16 points "x y h",
+// one per line.
+//
+// Contracts checked on every input:
+// - loading the directory fails exactly when trans_dll fails with a
+//   catalogue code, with that code (a height model too large to hold is the
+//   one failure of its own);
+// - a transformation fails to set up exactly when trans_dll fails with the
+//   same code for every point, in either height mode;
+// - otherwise every point gives trans_dll's four doubles and code to the
+//   last bit, one at a time and in a batch on two threads.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "lagetrans/prepared.hpp"
+
+namespace {
+
+constexpr int kMaxPoints = 16;
+
+std::vector<std::string> split_parts(const std::string &text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find("@@@@\n", start);
+        if (at == std::string::npos) {
+            parts.push_back(text.substr(start));
+            break;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 5;
+    }
+    while (parts.size() < 5) parts.emplace_back();
+    return parts;
+}
+
+struct Control {
+    std::int32_t source = 0;
+    std::int32_t target = 0;
+    std::vector<std::array<double, 3>> points;
+};
+
+Control read_control(const std::string &text) {
+    Control control;
+    const char *p = text.c_str();
+    char *end = nullptr;
+    control.source = static_cast<std::int32_t>(std::strtol(p, &end, 10));
+    p = end;
+    control.target = static_cast<std::int32_t>(std::strtol(p, &end, 10));
+    p = end;
+    while (static_cast<int>(control.points.size()) < kMaxPoints && *p != '\0') {
+        std::array<double, 3> point{};
+        bool read = false;
+        for (double &v : point) {
+            v = std::strtod(p, &end);
+            if (end == p) break;
+            p = end;
+            read = true;
+        }
+        if (!read) {
+            // Step over what no number starts with.
+            ++p;
+            continue;
+        }
+        control.points.push_back(point);
+    }
+    if (control.points.empty()) control.points.push_back({5650000.0, 3500000.0, 100.0});
+    return control;
+}
+
+struct DllResult {
+    std::int32_t code;
+    double out[4];
+};
+
+DllResult trans_dll_point(const std::array<double, 3> &p, std::int32_t source,
+                          std::int32_t target, char mode) {
+    const std::vector<lagetrans_char> dir = fuzz::wide(fuzz::scratch_dir());
+    const lagetrans_char height_mode[2] = {static_cast<lagetrans_char>(mode), 0};
+    lagetrans_char names[6][LAGETRANS_SYSTEM_NAME_SIZE];
+    std::int32_t entry_codes[2];
+    DllResult r;
+    r.code = trans_dll(p[0], p[1], p[2], source, target, dir.data(), height_mode, r.out, names[0],
+                       entry_codes, names[1], names[2], names[3], names[4], names[5]);
+    return r;
+}
+
+bool is_catalogue_code(std::int32_t code) {
+    return code == 1 || code == 2 || code == 100 || (code >= 600 && code < 800);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::vector<std::string> parts =
+        split_parts(std::string(reinterpret_cast<const char *>(data), size));
+    fuzz::write_scratch_file("DEFAULT", parts[0]);
+    fuzz::write_scratch_file("a.tra", parts[1]);
+    fuzz::write_scratch_file("a.tr0", parts[1]);
+    fuzz::write_scratch_file("b.tra", parts[2]);
+    fuzz::write_scratch_file("b.tr0", parts[2]);
+    fuzz::write_scratch_file("hoehe.ini", parts[3]);
+    const Control control = read_control(parts[4]);
+
+    const DllResult first = trans_dll_point(control.points[0], control.source, control.target, 'E');
+    std::unique_ptr<lagetrans::Directory> directory;
+    try {
+        directory = std::make_unique<lagetrans::Directory>(fuzz::scratch_dir());
+    } catch (const lagetrans::Error &e) {
+        FUZZ_CHECK(is_catalogue_code(e.code()));
+        FUZZ_CHECK(e.code() == first.code);
+        return 0;
+    } catch (const lagetrans::LimitError &) {
+        return 0;
+    }
+
+    for (const char mode : {'E', 'N'}) {
+        const lagetrans::HeightMode heights =
+            mode == 'N' ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal;
+        std::unique_ptr<lagetrans::Transformation> transformation;
+        try {
+            transformation = std::make_unique<lagetrans::Transformation>(
+                *directory, control.source, control.target, heights);
+        } catch (const lagetrans::Error &e) {
+            // 100 is also a definition file that ends early.
+            FUZZ_CHECK(e.code() == 100 || (e.code() != 0 && !is_catalogue_code(e.code())));
+            for (const auto &p : control.points) {
+                const DllResult expected = trans_dll_point(p, control.source, control.target, mode);
+                FUZZ_CHECK(expected.code == e.code());
+            }
+            continue;
+        }
+
+        std::vector<double> in;
+        for (const auto &p : control.points) in.insert(in.end(), p.begin(), p.end());
+        std::vector<double> batch(4 * control.points.size());
+        std::vector<std::int32_t> codes(control.points.size());
+        transformation->transform(control.points.size(), in.data(), batch.data(), codes.data(), 2);
+
+        for (std::size_t i = 0; i < control.points.size(); ++i) {
+            const auto &p = control.points[i];
+            const DllResult expected = trans_dll_point(p, control.source, control.target, mode);
+            double out[4];
+            const std::int32_t code = transformation->transform(p[0], p[1], p[2], out);
+            FUZZ_CHECK(code == expected.code);
+            FUZZ_CHECK(std::memcmp(out, expected.out, sizeof out) == 0);
+            FUZZ_CHECK(codes[i] == code);
+            FUZZ_CHECK(std::memcmp(&batch[4 * i], out, sizeof out) == 0);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The parts of the compiled module _lagetrans, one function per part.
+#ifndef LAGETRANS_PYTHON_BINDINGS_H
+#define LAGETRANS_PYTHON_BINDINGS_H
+
+#include <pybind11/pybind11.h>
+
+// The exception types LoadFailure and LimitFailure, their translation from
+// lagetrans::Error and lagetrans::LimitError, and message().
+void bind_failures(pybind11::module_ &module);
+
+// The class Directory.
+void bind_directory(pybind11::module_ &module);
+
+// The class Transformation with its batch calls.
+void bind_transformation(pybind11::module_ &module);
+
+#endif

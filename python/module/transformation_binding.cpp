@@ -1,0 +1,64 @@
+// lagetrans::Transformation for Python: construction, the two systems, the
+// height flags and the batch calls of point_batch.h.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "bindings.h"
+#include "lagetrans/prepared.hpp"
+#include "point_batch.h"
+#include "system_tuple.h"
+
+namespace py = pybind11;
+
+namespace {
+
+lagetrans::Transformation prepare(const lagetrans::Directory &directory,
+                                  std::int32_t source_lagestatus,
+                                  std::int32_t target_lagestatus, bool normal_heights) {
+    return lagetrans::Transformation(
+        directory, source_lagestatus, target_lagestatus,
+        normal_heights ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal);
+}
+
+}  // namespace
+
+void bind_transformation(py::module_ &module) {
+    py::class_<lagetrans::Transformation>(
+        module, "Transformation",
+        "A transformation between two Lagestatus of a loaded directory, prepared once.")
+        .def(py::init(&prepare), py::arg("directory"), py::arg("source"), py::arg("target"),
+             py::arg("normal_heights"), py::call_guard<py::gil_scoped_release>())
+        .def("source",
+             [](const lagetrans::Transformation &t) { return system_tuple(t.source()); })
+        .def("target",
+             [](const lagetrans::Transformation &t) { return system_tuple(t.target()); })
+        .def_property_readonly("normal_heights",
+                               [](const lagetrans::Transformation &t) {
+                                   return t.height_mode() == lagetrans::HeightMode::normal;
+                               })
+        .def_property_readonly("height_model_path",
+                               [](const lagetrans::Transformation &t) {
+                                   return py::bytes(t.height_model_path());
+                               })
+        .def_property_readonly("source_height_flag",
+                               &lagetrans::Transformation::source_height_flag)
+        .def_property_readonly("target_height_flag",
+                               &lagetrans::Transformation::target_height_flag)
+        .def_property_readonly("height_dependence",
+                               [](const lagetrans::Transformation &t) {
+                                   const lagetrans::HeightDependence d = t.height_dependence();
+                                   return py::make_tuple(d.ellipsoidal_height, d.normal_height);
+                               })
+        .def("transform", &transform_batch, py::arg("x"), py::arg("y"), py::arg("h"),
+             py::arg("threads"))
+        .def("check_source", &check_batch, py::arg("x"), py::arg("y"), py::arg("h"));
+
+    module.def(
+        "describe_fit",
+        [](int fit) { return std::string(lagetrans::describe(static_cast<lagetrans::SourceFit>(fit))); },
+        py::arg("fit"));
+}

@@ -1,0 +1,161 @@
+"""Directories of reference systems."""
+
+from __future__ import annotations
+
+import operator
+import os
+from dataclasses import dataclass
+from typing import Iterator, Optional, Tuple, Union
+
+from . import _lagetrans
+from ._errors import LimitError, LoadError
+from ._messages import decode_text
+
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+# The library takes a directory text of at most this many bytes.
+_MAX_DIRECTORY_BYTES = 99
+
+
+def default_systems() -> str:
+    """The path of the example systems that the package carries (a copy of
+    the repository's data/systems), used where no directory is given.
+
+    Where the absolute path is longer than the library takes, the path
+    relative to the working directory is given if that one fits.
+    """
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "systems")
+    if len(os.fsencode(path)) > _MAX_DIRECTORY_BYTES:
+        try:
+            relative = os.path.relpath(path)
+        except ValueError:
+            return path
+        if len(os.fsencode(relative)) < len(os.fsencode(path)):
+            return relative
+    return path
+
+
+@dataclass(frozen=True)
+class System:
+    """One entry of a directory's catalogue with what its definition file
+    says (read in the source role).
+
+    Attributes:
+        lagestatus: the number that names the system.
+        entry_code: the catalogue's entry code (the EPSG code in the
+            example systems), None where the catalogue gives none.
+        name: the system name.
+        ellipsoid: the ellipsoid name.
+        type: "Soldner", "Gauss-Krueger", "Geographisch" or "Geozentrisch".
+        file_name: base name of the definition file.
+        path: path of the definition file, as opened.
+        code: the result of reading the definition file; 0 when it is
+            fine. The names are "" where the file could not be read that far.
+        zone_number: the Gauss-Krueger zone number (target role), 0 for none.
+    """
+
+    lagestatus: int
+    entry_code: Optional[int]
+    name: str
+    ellipsoid: str
+    type: str
+    file_name: str
+    path: str
+    code: int
+    zone_number: int
+
+    @property
+    def geocentric(self) -> bool:
+        """Whether points of this system are geocentric X, Y, Z."""
+        return self.type.startswith("Geozentrisch")
+
+    @classmethod
+    def _from_native(cls, entry: tuple) -> "System":
+        (lagestatus, entry_code, file_name, path, code, name, ellipsoid, type_, zone) = entry
+        return cls(lagestatus=lagestatus, entry_code=None if entry_code == -1 else entry_code,
+                   name=name, ellipsoid=ellipsoid, type=type_,
+                   file_name=os.fsdecode(file_name), path=os.fsdecode(path), code=code,
+                   zone_number=zone)
+
+
+def _load_error(failure: BaseException) -> LoadError:
+    code, file, text, lagestatus = failure.args
+    return LoadError(code, decode_text(text), os.fsdecode(file), lagestatus or None)
+
+
+class Directory:
+    """A directory of reference systems, read once.
+
+    Reads the catalogue "DEFAULT", every definition file it names, the
+    height model "hoehe.ini" and the CRS file "crs.txt". Later changes to
+    the files are not seen: load the directory again for them.
+
+    A definition file that cannot be read, or a missing height model, is
+    no failure here: the transformations and points that need it report it.
+
+    Args:
+        path: the directory (at most 99 bytes); the package's example
+            systems (:func:`default_systems`) when None.
+
+    Raises:
+        LoadError: the catalogue cannot be read (code 1, 2, 100, 600 + i,
+            700 + i; the message names the catalogue).
+        LimitError: the height model's grid is too large to hold.
+        ValueError: a path longer than 99 bytes or holding a NUL byte.
+    """
+
+    def __init__(self, path: Optional[PathLike] = None) -> None:
+        raw = os.fsencode(default_systems() if path is None else path)
+        try:
+            self._native = _lagetrans.Directory(raw)
+        except _lagetrans.LoadFailure as failure:
+            raise _load_error(failure) from None
+        except _lagetrans.LimitFailure as failure:
+            raise LimitError(*failure.args) from None
+        self._systems = tuple(System._from_native(entry) for entry in self._native.systems())
+
+    @property
+    def path(self) -> str:
+        """The directory as given."""
+        return os.fsdecode(self._native.path)
+
+    @property
+    def catalogue_path(self) -> str:
+        """The path of the catalogue, as messages name it."""
+        return os.fsdecode(self._native.catalogue_path)
+
+    @property
+    def scrambled(self) -> bool:
+        """Whether the definition files are scrambled (".tr0")."""
+        return self._native.scrambled_flag == 1
+
+    @property
+    def systems(self) -> Tuple[System, ...]:
+        """The catalogue's entries in catalogue order."""
+        return self._systems
+
+    def find(self, lagestatus: int) -> Optional[System]:
+        """The first entry with this Lagestatus, or None."""
+        for system in self._systems:
+            if system.lagestatus == lagestatus:
+                return system
+        return None
+
+    def crs(self, lagestatus: int) -> Optional[str]:
+        """The coordinate reference system of a Lagestatus from "crs.txt"
+        ("EPSG:n" or WKT, as written there), or None when the file is
+        missing or does not list it."""
+        raw = self._native.crs(operator.index(lagestatus))
+        return None if raw is None else decode_text(raw)
+
+    def __iter__(self) -> Iterator[System]:
+        return iter(self._systems)
+
+    def __len__(self) -> int:
+        return len(self._systems)
+
+    def __contains__(self, lagestatus: object) -> bool:
+        return any(system.lagestatus == lagestatus for system in self._systems)
+
+    def __repr__(self) -> str:
+        return f"Directory({self.path!r}, {len(self._systems)} systems)"

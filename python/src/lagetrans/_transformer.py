@@ -1,0 +1,277 @@
+"""Transformations between two systems of a directory."""
+
+from __future__ import annotations
+
+import enum
+import operator
+import os
+from typing import Any, NamedTuple, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+from . import _lagetrans
+from ._directory import Directory, PathLike, System, _load_error
+from ._errors import LimitError, TransformError
+from ._messages import message
+
+_HEIGHTS = ("ellipsoidal", "normal")
+_ERRORS = ("nan", "raise")
+
+
+class TransformResult(NamedTuple):
+    """The transformed points: arrays of one shape (or floats and an int
+    for scalar input).
+
+    Attributes:
+        x: northing, latitude or geocentric X of the target (easting or
+            longitude with ``always_xy``).
+        y: easting, longitude or geocentric Y (northing or latitude with
+            ``always_xy``).
+        h: ellipsoidal height above the target ellipsoid, or geocentric Z.
+        H: the normal height, or the input height where none is computed.
+        code: the result code of each point: 0 success; 1 to 999 failure
+            (the coordinates are NaN); from 1000 on a failure of the height
+            model, with the point complete.
+    """
+
+    x: Any
+    y: Any
+    h: Any
+    H: Any
+    code: Any
+
+
+class HeightDependence(NamedTuple):
+    """Which outputs rest on the height model: with a code from 1000 on
+    these are the values no height model stands behind."""
+
+    ellipsoidal_height: bool
+    normal_height: bool
+
+
+class SourceFit(enum.IntEnum):
+    """How a point fits its source system (see
+    :meth:`Transformer.check_source`)."""
+
+    FITS = 0
+    NOT_FINITE = 1
+    WRONG_ZONE = 2
+    BEYOND_QUADRANT = 3
+    LATITUDE_RANGE = 4
+    LONGITUDE_RANGE = 5
+    FAR_FROM_SURFACE = 6
+
+    @property
+    def description(self) -> str:
+        """A short English description, such as "easting of another zone"
+        ("" for FITS)."""
+        return _lagetrans.describe_fit(int(self))
+
+
+ArrayLike = Union[float, Sequence[float], np.ndarray]
+
+
+def _coordinate_array(value: Any, name: str) -> np.ndarray:
+    array = np.asarray(value)
+    if array.dtype.kind not in "fiu":
+        raise TypeError(f"{name}: numbers expected, not an array of {array.dtype}")
+    return array
+
+
+def _thread_count(threads: Optional[int]) -> int:
+    if threads is None:
+        return 0
+    count = operator.index(threads)
+    if count < 0:
+        raise ValueError(f"threads: a count from 1 on (or 0 or None for all cores), not {count}")
+    return count
+
+
+def _flat_points(arrays: Sequence[np.ndarray]) -> Tuple[Tuple[int, ...], list]:
+    """The broadcast shape of the arrays and each array broadcast to it,
+    as a flat, contiguous float64 array (no copy where one is not needed)."""
+    shape = np.broadcast_shapes(*(array.shape for array in arrays))
+    flat = [np.ascontiguousarray(np.broadcast_to(array, shape), dtype=np.float64).reshape(-1)
+            for array in arrays]
+    return shape, flat
+
+
+class Transformer:
+    """A transformation from one Lagestatus to another, prepared once.
+
+    Args:
+        source: the Lagestatus of the source system.
+        target: the Lagestatus of the target system.
+        directory: a :class:`Directory`, or the path of one; the package's
+            example systems when None.
+        heights: "ellipsoidal" when the input heights are ellipsoidal
+            heights (``trans_dll``'s mode "E"), "normal" when they are
+            normal heights ("N").
+        always_xy: take and give points as (easting, northing) and
+            (longitude, latitude), the order of GIS software, instead of
+            the library's (northing, easting) and (latitude, longitude).
+            Geocentric points are X, Y, Z either way.
+
+    Raises:
+        LoadError: with ``trans_dll``'s code and file: 93 when the catalogue
+            does not list a Lagestatus, 7 to 89 or 100 for a definition
+            file that cannot be read, the catalogue's codes when a path is
+            given that cannot be loaded.
+
+    A Transformer holds no Python state that changes and may be used from
+    any number of threads at once.
+    """
+
+    def __init__(self, source: int, target: int,
+                 directory: Union[Directory, PathLike, None] = None,
+                 heights: str = "ellipsoidal", *, always_xy: bool = False) -> None:
+        if heights not in _HEIGHTS:
+            raise ValueError(f'heights: "ellipsoidal" or "normal", not {heights!r}')
+        if not isinstance(directory, Directory):
+            directory = Directory(directory)
+        try:
+            self._native = _lagetrans.Transformation(
+                directory._native, operator.index(source), operator.index(target),
+                heights == "normal")
+        except _lagetrans.LoadFailure as failure:
+            raise _load_error(failure) from None
+        except _lagetrans.LimitFailure as failure:
+            raise LimitError(*failure.args) from None
+        self._directory = directory
+        self._heights = heights
+        self._always_xy = bool(always_xy)
+        self._source = System._from_native(self._native.source())
+        self._target = System._from_native(self._native.target())
+
+    @property
+    def source(self) -> System:
+        """The source system."""
+        return self._source
+
+    @property
+    def target(self) -> System:
+        """The target system."""
+        return self._target
+
+    @property
+    def directory(self) -> Directory:
+        """The directory the systems come from."""
+        return self._directory
+
+    @property
+    def heights(self) -> str:
+        """"ellipsoidal" or "normal": what the input heights are."""
+        return self._heights
+
+    @property
+    def always_xy(self) -> bool:
+        """Whether points are taken and given easting (longitude) first."""
+        return self._always_xy
+
+    @property
+    def height_model_path(self) -> str:
+        """The path of the height model, as messages for codes from 1000 on
+        name it."""
+        return os.fsdecode(self._native.height_model_path)
+
+    @property
+    def height_dependence(self) -> HeightDependence:
+        """Which outputs rest on the height model."""
+        return HeightDependence(*self._native.height_dependence)
+
+    @property
+    def source_crs(self) -> Optional[str]:
+        """The source system's CRS from the directory's "crs.txt", or None."""
+        return self._directory.crs(self._source.lagestatus)
+
+    @property
+    def target_crs(self) -> Optional[str]:
+        """The target system's CRS from the directory's "crs.txt", or None."""
+        return self._directory.crs(self._target.lagestatus)
+
+    def _inputs(self, x: ArrayLike, y: ArrayLike,
+                h: Optional[ArrayLike]) -> Tuple[Tuple[int, ...], list]:
+        if self._always_xy and not self._source.geocentric:
+            x, y = y, x
+        arrays = [_coordinate_array(x, "x"), _coordinate_array(y, "y")]
+        if h is not None:
+            arrays.append(_coordinate_array(h, "h"))
+        return _flat_points(arrays)
+
+    def transform(self, x: ArrayLike, y: ArrayLike, h: Optional[ArrayLike] = None, *,
+                  threads: Optional[int] = None, errors: str = "nan") -> TransformResult:
+        """Transforms points.
+
+        Args:
+            x: northing, latitude (decimal degrees) or geocentric X of the
+                source system (easting or longitude with ``always_xy``).
+            y: easting, longitude or geocentric Y (northing or latitude with
+                ``always_xy``).
+            h: height (ellipsoidal or normal, as the Transformer's
+                ``heights``) or geocentric Z; 0 when None.
+            threads: worker threads, None or 0 for as many as the machine
+                has; small batches run on fewer.
+            errors: "nan" gives points with codes 1 to 999 NaN coordinates;
+                "raise" raises :class:`TransformError` for the first point
+                with any code other than 0.
+
+        x, y and h may be scalars, sequences or numpy arrays of any real
+        dtype; they are broadcast against each other as numpy does and
+        computed in float64. The whole batch runs without the GIL.
+
+        Returns:
+            :class:`TransformResult` (x, y, h, H, code): float64 arrays and
+            an int32 array of the broadcast shape, or floats and an int when
+            every input is a scalar. The values are those of ``trans_dll``
+            for each point to the last bit, NaN where it gives 0 for a
+            failure.
+        """
+        if errors not in _ERRORS:
+            raise ValueError(f'errors: "nan" or "raise", not {errors!r}')
+        count = _thread_count(threads)
+        shape, flat = self._inputs(x, y, h)
+        x_out, y_out, h_out, H_out, codes = self._native.transform(
+            flat[0], flat[1], flat[2] if len(flat) == 3 else None, count)
+        if errors == "raise":
+            self._raise_first_failure(codes, shape)
+        if self._always_xy and not self._target.geocentric:
+            x_out, y_out = y_out, x_out
+        if shape == ():
+            return TransformResult(float(x_out[0]), float(y_out[0]), float(h_out[0]),
+                                   float(H_out[0]), int(codes[0]))
+        return TransformResult(x_out.reshape(shape), y_out.reshape(shape), h_out.reshape(shape),
+                               H_out.reshape(shape), codes.reshape(shape))
+
+    def check_source(self, x: ArrayLike, y: ArrayLike, h: Optional[ArrayLike] = None) -> Any:
+        """How the points fit the source system, before they are
+        transformed: the library transforms whatever it gets, and an easting
+        of another zone comes out hundreds of kilometres off with code 0.
+
+        Takes the points as :meth:`transform` does. Returns an int8 array of
+        :class:`SourceFit` values (a :class:`SourceFit` for scalar input).
+        """
+        shape, flat = self._inputs(x, y, h)
+        fits = self._native.check_source(flat[0], flat[1], flat[2] if len(flat) == 3 else None)
+        if shape == ():
+            return SourceFit(int(fits[0]))
+        return fits.reshape(shape)
+
+    def _raise_first_failure(self, codes: np.ndarray, shape: Tuple[int, ...]) -> None:
+        failing = np.flatnonzero(codes)
+        if failing.size == 0:
+            return
+        first = int(failing[0])
+        code = int(codes[first])
+        index: Union[int, Tuple[int, ...], None]
+        if len(shape) == 0:
+            index = None
+        elif len(shape) == 1:
+            index = first
+        else:
+            index = tuple(int(i) for i in np.unravel_index(first, shape))
+        file = self.height_model_path
+        raise TransformError(code, message(code, file), file, index)
+
+    def __repr__(self) -> str:
+        return (f"Transformer({self._source.lagestatus}, {self._target.lagestatus}, "
+                f"directory={self._directory.path!r}, heights={self._heights!r})")

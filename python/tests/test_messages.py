@@ -1,0 +1,28 @@
+"""The German message texts."""
+
+import pytest
+
+import lagetrans
+
+
+def test_every_code_as_transfm_dll_composes_it(exports):
+    file = "/daten/systeme/hoehe.ini"
+    for code in range(-5, 2100):
+        assert lagetrans.message(code, file) == exports.message(code, file), code
+
+
+@pytest.mark.parametrize("code, file, text", [
+    (1, "d/DEFAULT", "Definitionsdatei d/DEFAULT kann zum Lesen nicht geöffnet werden"),
+    (7, "d/dhdn_gk3.tra", "Parameterdatei d/dhdn_gk3.tra existiert nicht"),
+    (93, "ignored", "Zur Lagestatusangabe existiert keine Parameterdatei"),
+    (112, "x.tra", "Lesefehler in x.tra beim Prüfen der Abbildungsart"),
+    (1108, "", "Für diese Länge bzw. Breite liegt kein Geoidmodell vor"),
+    (0, "x", ""),
+    (4711, "x", ""),
+])
+def test_texts(code, file, text):
+    assert lagetrans.message(code, file) == text
+
+
+def test_file_as_path_like(tmp_path):
+    assert str(tmp_path) in lagetrans.message(7, tmp_path)
