@@ -3,11 +3,16 @@
 #
 #   bash scripts/test-sanitizers.sh
 #
-# 1. build/asan: the whole test suite (library, tests, tools; no
-#    benchmarks) built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#    every finding fatal, and run with CTest;
-# 2. build/tsan: the stress test (tests/stress) built with ThreadSanitizer
-#    and run with 16 threads of 10000 calls each.
+# 1. build/asan (GCC) and build/asan-clang (clang 14): the whole test suite
+#    (library, tests, tools; no benchmarks) built with AddressSanitizer and
+#    UndefinedBehaviorSanitizer, every finding fatal, and every test that
+#    CTest knows run. clang links its sanitizer runtime into the
+#    executables only; CMakeLists.txt then leaves the library's symbols of
+#    the runtime to them (no --no-undefined).
+# 2. build/tsan (GCC): the stress test (tests/stress) built with
+#    ThreadSanitizer and run with 16 threads of 10000 calls each. GCC's
+#    ThreadSanitizer, because clang 14's has been seen to fail before main
+#    on kernels with more address-space randomisation (vm.mmap_rnd_bits).
 # Exits non-zero when a build fails, a test fails or a sanitizer reports.
 set -euo pipefail
 
@@ -18,25 +23,34 @@ step() { printf '\n== %s\n' "$*"; }
 
 # ---------------------------------------------------------------- ASan+UBSan
 asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-step "ASan+UBSan build (build/asan)"
-cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLAGETRANS_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$asan_flags" -DCMAKE_CXX_FLAGS="$asan_flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$root/build/asan" -j "$jobs"
 
-step "ASan+UBSan tests"
-# detect_leaks: the library allocates nothing, so any leak is a finding.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
-unset ASAN_OPTIONS UBSAN_OPTIONS
+# asan_suite DIR C_COMPILER CXX_COMPILER: builds and runs the whole suite.
+asan_suite() {
+  local dir="$1" cc="$2" cxx="$3"
+  step "ASan+UBSan build with $cxx ($dir)"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DLAGETRANS_BUILD_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$asan_flags" -DCMAKE_CXX_FLAGS="$asan_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+
+  step "ASan+UBSan tests with $cxx"
+  # detect_leaks: the library allocates nothing, so any leak is a finding.
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+asan_suite "$root/build/asan" gcc g++
+asan_suite "$root/build/asan-clang" clang-14 clang++-14
 
 # --------------------------------------------------------------------- TSan
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
-step "ThreadSanitizer build of the stress test (build/tsan)"
+step "ThreadSanitizer build of the stress test with GCC (build/tsan)"
 cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TOOLS=OFF \
   -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
@@ -48,4 +62,4 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LAGETRANS_STRESS_CALLS=10
   "$root/build/tsan/tests/test_stress"
 
 echo
-echo "test-sanitizers.sh: ASan+UBSan suite and TSan stress run passed"
+echo "test-sanitizers.sh: ASan+UBSan suites (GCC, clang) and TSan stress run passed"
