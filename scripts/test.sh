@@ -80,7 +80,7 @@ build_release() {
 # systems; fails when a result code differs or an output beyond its last bits.
 compare_builds() {
   local a="$1" b="$2" tool=tools/dump_transformations/dump_transformations
-  local dump_a="$b/results-$(basename "$a").txt" dump_b="$b/results-$(basename "$b").txt"
+  local dump_a="$b/results-${a##*/}.txt" dump_b="$b/results-${b##*/}.txt"
   "$a/$tool" "$root/data/systems" >"$dump_a" &&
     "$b/$tool" "$root/data/systems" >"$dump_b" &&
     "$a/$tool" --compare "$dump_a" "$dump_b"
