@@ -9,10 +9,11 @@
 #    CTest knows run. clang links its sanitizer runtime into the
 #    executables only; CMakeLists.txt then leaves the library's symbols of
 #    the runtime to them (no --no-undefined).
-# 2. build/tsan (GCC): the stress test (tests/stress) built with
-#    ThreadSanitizer and run with 16 threads of 10000 calls each. GCC's
-#    ThreadSanitizer, because clang 14's has been seen to fail before main
-#    on kernels with more address-space randomisation (vm.mmap_rnd_bits).
+# 2. build/tsan (GCC): the whole test suite built with ThreadSanitizer and
+#    run with CTest, then the stress test (tests/stress) again with 16
+#    threads of 10000 calls each. GCC's ThreadSanitizer: clang 14's has been
+#    seen to crash before main on kernels with more address-space
+#    randomisation (vm.mmap_rnd_bits), GCC's runs.
 # Exits non-zero when a build fails, a test fails or a sanitizer reports.
 set -euo pipefail
 
@@ -48,18 +49,23 @@ asan_suite "$root/build/asan-clang" clang-14 clang++-14
 
 # --------------------------------------------------------------------- TSan
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
-step "ThreadSanitizer build of the stress test with GCC (build/tsan)"
-cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+tsan="$root/build/tsan"
+step "ThreadSanitizer build with GCC ($tsan)"
+cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TOOLS=OFF \
+  -DLAGETRANS_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$root/build/tsan" -j "$jobs" --target test_stress
+cmake --build "$tsan" -j "$jobs"
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+step "ThreadSanitizer tests"
+ctest --test-dir "$tsan" --output-on-failure -j "$jobs"
 
 step "ThreadSanitizer stress run: 16 threads x 10000 calls"
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LAGETRANS_STRESS_CALLS=10000 \
-  "$root/build/tsan/tests/test_stress"
+LAGETRANS_STRESS_CALLS=10000 "$tsan/tests/test_stress"
+unset TSAN_OPTIONS
 
 echo
-echo "test-sanitizers.sh: ASan+UBSan suites (GCC, clang) and TSan stress run passed"
+echo "test-sanitizers.sh: ASan+UBSan suites (GCC, clang), TSan suite and stress run (GCC) passed"
