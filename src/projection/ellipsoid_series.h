@@ -52,12 +52,12 @@ inline bool series_failed(double last_term, double tol, int index) {
 //
 // Compilers replace pow(x, 2) by x·x wherever they see the exponent 2,
 // also where it only becomes a constant after inlining or unrolling a loop
-// over n, and where that happens differs between compilers (clang unrolls
-// and peels loops where GCC does not). The power function of the C library can
-// differ from the correctly rounded x·x in the last bit, so a power left to
-// that choice gives different bits in different builds and at different
-// places of one build. Spelling out the exponents that compilers fold makes
-// every power the same wherever and however it is compiled.
+// over n, and clang does so in places where GCC does not. The C library's
+// pow(x, 2) differs from the correctly rounded x·x in the last bit for about
+// one argument in a thousand, so a power left to that choice gives
+// different bits in different builds and at different places of one build.
+// With the exponents that compilers fold spelled out, every power is the
+// same wherever and however it is compiled.
 inline double integer_power(double x, int n) {
     if (n == 0) return 1.0;
     if (n == 1) return x;

@@ -171,6 +171,13 @@ std::int64_t ordered(double x) {
 
 bool same_bits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
+// Distance of two doubles in units in the last place.
+std::uint64_t ulps_between(double x, double y) {
+    const std::uint64_t ox = static_cast<std::uint64_t>(ordered(x));
+    const std::uint64_t oy = static_cast<std::uint64_t>(ordered(y));
+    return ordered(x) > ordered(y) ? ox - oy : oy - ox;
+}
+
 int compare(const std::string &path_a, const std::string &path_b) {
     const std::map<std::string, Line> a = read_dump(path_a);
     const std::map<std::string, Line> b = read_dump(path_b);
@@ -199,10 +206,7 @@ int compare(const std::string &path_a, const std::string &path_b) {
             if (same_bits(x, y)) continue;
             differs = true;
             ++values_differing;
-            const std::int64_t ox = ordered(x);
-            const std::int64_t oy = ordered(y);
-            const std::uint64_t ulps = ox > oy ? static_cast<std::uint64_t>(ox) - static_cast<std::uint64_t>(oy)
-                                               : static_cast<std::uint64_t>(oy) - static_cast<std::uint64_t>(ox);
+            const std::uint64_t ulps = ulps_between(x, y);
             if (ulps > largest_ulps) {
                 largest_ulps = ulps;
                 largest_where = key + " out" + std::to_string(k);
@@ -216,12 +220,14 @@ int compare(const std::string &path_a, const std::string &path_b) {
         if (differs) ++calls_differing;
     }
     missing += static_cast<long>(b.size()) - calls;
-    std::printf("calls compared: %ld\ncalls whose outputs differ: %ld (%ld of %ld values, %ld"
-                " beyond the last bits)\nresult codes differing: %ld\nlines of one dump only: %ld\n",
-                calls, calls_differing, values_differing, 4 * calls, beyond_last_bits,
-                codes_differing, missing);
+    std::printf("calls compared: %ld\n", calls);
+    std::printf("calls whose outputs differ: %ld (%ld of %ld values, %ld beyond the last bits)\n",
+                calls_differing, values_differing, 4 * calls, beyond_last_bits);
+    std::printf("result codes differing: %ld\nlines of one dump only: %ld\n", codes_differing,
+                missing);
     if (values_differing > 0) {
-        std::printf("largest difference: %" PRIu64 " units in the last place (at %s), %.3g absolute\n",
+        std::printf("largest difference: %" PRIu64 " units in the last place (at %s), %.3g"
+                    " absolute\n",
                     largest_ulps, largest_where.c_str(), largest_absolute);
     }
     return codes_differing > 0 || missing > 0 || beyond_last_bits > 0 ? 1 : 0;
