@@ -20,7 +20,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-step() { printf '\n== %s\n' "$*"; }
+# Each step with the seconds since the start of the script.
+step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 # ---------------------------------------------------------------- ASan+UBSan
 asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -68,4 +69,4 @@ LAGETRANS_STRESS_CALLS=10000 "$tsan/tests/test_stress"
 unset TSAN_OPTIONS
 
 echo
-echo "test-sanitizers.sh: ASan+UBSan suites (GCC, clang), TSan suite and stress run (GCC) passed"
+echo "test-sanitizers.sh: ASan+UBSan suites (GCC, clang), TSan suite and stress run (GCC) passed ($SECONDS s)"
