@@ -39,8 +39,11 @@
  * Directory      The directory holding the catalogue "DEFAULT" and the
  *                definition files. The exact text "." means the current
  *                directory; any other text is joined to the file name with
- *                a backslash (mapped to '/' on platforms other than
- *                Windows).
+ *                a backslash. On platforms other than Windows the join
+ *                uses '/' and every backslash of the text is read as '/'
+ *                too, so a text written for Windows (data\systems, with
+ *                or without a backslash at the end) names the same files
+ *                everywhere.
  * Coordinates    Doubles. Point arrays hold X (northing) before Y (easting),
  *                latitude before longitude. Angles at this interface are
  *                decimal degrees, lengths metres.

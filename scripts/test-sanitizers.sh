@@ -3,62 +3,71 @@
 #
 #   bash scripts/test-sanitizers.sh
 #
-# 1. build/asan: the whole test suite (library, tests, tools; no
-#    benchmarks) built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#    every finding fatal, and run with CTest;
-# 2. build/tsan: the stress test (tests/stress) built with ThreadSanitizer
-#    and run with 16 threads of 10000 calls each, and one prepared
-#    transformation shared by 8 threads.
+# 1. build/asan (GCC) and build/asan-clang (clang 14): the whole test suite
+#    (library, tests, tools; no benchmarks) built with AddressSanitizer and
+#    UndefinedBehaviorSanitizer, every finding fatal, and every test that
+#    CTest knows run. clang links its sanitizer runtime into the
+#    executables only; CMakeLists.txt then leaves the library's symbols of
+#    the runtime to them (no --no-undefined).
+# 2. build/tsan (GCC): the whole test suite built with ThreadSanitizer and
+#    run with CTest, then the stress test (tests/stress) again with 16
+#    threads of 10000 calls each, and the tool's pipeline with 8 worker
+#    threads against one. GCC's ThreadSanitizer: clang 14's has been
+#    seen to crash before main on kernels with more address-space
+#    randomisation (vm.mmap_rnd_bits), GCC's runs.
 # Exits non-zero when a build fails, a test fails or a sanitizer reports.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-step() { printf '\n== %s\n' "$*"; }
+# Each step with the seconds since the start of the script.
+step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 # ---------------------------------------------------------------- ASan+UBSan
 asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-step "ASan+UBSan build (build/asan)"
-cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLAGETRANS_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$asan_flags" -DCMAKE_CXX_FLAGS="$asan_flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$root/build/asan" -j "$jobs"
 
-step "ASan+UBSan tests"
-# detect_leaks: the library allocates nothing, so any leak is a finding.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
-unset ASAN_OPTIONS UBSAN_OPTIONS
+# asan_suite DIR C_COMPILER CXX_COMPILER: builds and runs the whole suite.
+asan_suite() {
+  local dir="$1" cc="$2" cxx="$3"
+  step "ASan+UBSan build with $cxx ($dir)"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DLAGETRANS_BUILD_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$asan_flags" -DCMAKE_CXX_FLAGS="$asan_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+
+  step "ASan+UBSan tests with $cxx"
+  # detect_leaks: the library allocates nothing, so any leak is a finding.
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+asan_suite "$root/build/asan" gcc g++
+asan_suite "$root/build/asan-clang" clang-14 clang++-14
 
 # --------------------------------------------------------------------- TSan
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
-step "ThreadSanitizer build of the stress test (build/tsan)"
-cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TOOLS=OFF \
+tsan="$root/build/tsan"
+step "ThreadSanitizer build with GCC ($tsan)"
+cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DLAGETRANS_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$root/build/tsan" -j "$jobs" --target test_stress test_prepared
+cmake --build "$tsan" -j "$jobs"
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+step "ThreadSanitizer tests"
+ctest --test-dir "$tsan" --output-on-failure -j "$jobs"
 
 step "ThreadSanitizer stress run: 16 threads x 10000 calls"
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LAGETRANS_STRESS_CALLS=10000 \
-  "$root/build/tsan/tests/test_stress"
-
-step "ThreadSanitizer: one prepared transformation shared by 8 threads"
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-  "$root/build/tsan/tests/test_prepared" --gtest_filter='*SharedByThreads*'
-
-step "ThreadSanitizer build of the tool (build/tsan-tool)"
-cmake -S "$root" -B "$root/build/tsan-tool" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TESTS=OFF \
-  -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$root/build/tsan-tool" -j "$jobs" --target lagetrans_cli
+LAGETRANS_STRESS_CALLS=10000 "$tsan/tests/test_stress"
+unset TSAN_OPTIONS
 
 step "ThreadSanitizer run of the tool's pipeline: 60000 lines, 8 worker threads"
 # Points with comments, failures and unreadable lines between them, more
@@ -70,7 +79,7 @@ awk 'BEGIN { for (i = 0; i < 60000; i++) {
     else printf "P%d %.3f %.3f %.1f\n", i, 5300000 + 7 * i, 3400000 + 3 * i, i % 900 } }' \
   > "$tsan_work/points.txt"
 for threads in 1 8; do
-  TSAN_OPTIONS="halt_on_error=1" "$root/build/tsan-tool/cli/lagetrans" transform -q \
+  TSAN_OPTIONS="halt_on_error=1" "$tsan/cli/lagetrans" transform -q \
     -d "$root/data/systems" -s 103 -t 432 --height n --threads "$threads" \
     "$tsan_work/points.txt" "$tsan_work/out_$threads.txt" 2>"$tsan_work/err_$threads.txt" ||
     [[ $? -eq 1 ]]
@@ -80,4 +89,4 @@ cmp "$tsan_work/err_1.txt" "$tsan_work/err_8.txt"
 rm -rf "$tsan_work"
 
 echo
-echo "test-sanitizers.sh: ASan+UBSan suite, TSan stress run and TSan tool run passed"
+echo "test-sanitizers.sh: ASan+UBSan suites (GCC, clang), TSan suite, stress and tool runs (GCC) passed ($SECONDS s)"

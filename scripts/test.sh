@@ -6,12 +6,16 @@
 # 1. installs the packages the tests need (those already installed are
 #    skipped),
 # 2. configures and builds everything (library, tests, benchmarks, tools)
-#    into build/ci, and runs the tests with CTest,
-# 3. builds and installs the Python package and runs its tests with
+#    with GCC into build/ci, and runs the tests with CTest,
+# 3. builds the same with clang 14 into build/clang (without benchmarks),
+#    runs its tests, and compares the results of trans_dll of the two
+#    builds over every pair of the example systems
+#    (tools/dump_transformations),
+# 4. builds and installs the Python package and runs its tests with
 #    /usr/bin/python3 (scripts/test-python.sh),
-# 4. cross-builds the Windows DLL and runs its loader test under Wine
+# 5. cross-builds the Windows DLL and runs its loader test under Wine
 #    (scripts/test-windows.sh),
-# 5. runs scripts/test-sanitizers.sh and scripts/test-fuzz.sh where they
+# 6. runs scripts/test-sanitizers.sh and scripts/test-fuzz.sh where they
 #    exist.
 # Benchmarks are built, not run. Exits non-zero when any step fails.
 set -uo pipefail
@@ -21,7 +25,7 @@ build="$root/build/ci"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
-  cmake g++ libgtest-dev libbenchmark-dev
+  cmake g++ pkg-config libgtest-dev libbenchmark-dev
   libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data
   libgdal-dev gdal-bin
   g++-mingw-w64-x86-64 wine64
@@ -65,17 +69,41 @@ run_step() {
   else
     echo "---- $name: FAILED ($((SECONDS - start)) s)"
     failed+=("$name")
+    return 1
   fi
 }
 
-build_all() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build "$build" -j "$jobs"
+# build_release DIR CMAKE_ARGUMENTS...: a Release build of everything the
+# arguments leave on.
+build_release() {
+  local dir="$1"
+  shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" &&
+    cmake --build "$dir" -j "$jobs"
 }
 
-run_step "build (build/ci)" build_all
-if [[ ${#failed[@]} -eq 0 ]]; then
-  run_step "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# compare_builds A B: trans_dll of two builds over every pair of the example
+# systems; fails when a result code differs or an output beyond its last bits.
+compare_builds() {
+  local a="$1" b="$2" tool=tools/dump_transformations/dump_transformations
+  local dump_a="$b/results-${a##*/}.txt" dump_b="$b/results-${b##*/}.txt"
+  "$a/$tool" "$root/data/systems" >"$dump_a" &&
+    "$b/$tool" "$root/data/systems" >"$dump_b" &&
+    "$a/$tool" --compare "$dump_a" "$dump_b"
+}
+
+clang_build="$root/build/clang"
+gcc_built=0
+if run_step "build (build/ci, GCC)" build_release "$build"; then
+  gcc_built=1
+  run_step "ctest (GCC)" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+fi
+if run_step "build (build/clang, clang 14)" build_release "$clang_build" \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLAGETRANS_BUILD_BENCH=OFF; then
+  run_step "ctest (clang)" ctest --test-dir "$clang_build" --output-on-failure -j "$jobs"
+  if ((gcc_built)); then
+    run_step "results of the GCC and the clang build" compare_builds "$build" "$clang_build"
+  fi
 fi
 run_step "python package" bash "$root/scripts/test-python.sh"
 run_step "windows DLL under Wine" bash "$root/scripts/test-windows.sh"

@@ -9,8 +9,19 @@
 #endif
 
 std::FILE *open_text_file(const char *path) {
+#if defined(_WIN32)
     std::FILE *file = std::fopen(path, "r");
-#if !defined(_WIN32)
+#else
+    // Windows takes the backslash as a separator; here it would be a
+    // character of a file name.
+    char mapped[kTextFilePathSize];
+    int length = 0;
+    for (; path[length] != '\0'; ++length) {
+        if (length == kTextFilePathSize - 1) return nullptr;
+        mapped[length] = path[length] == '\\' ? '/' : path[length];
+    }
+    mapped[length] = '\0';
+    std::FILE *file = std::fopen(mapped, "r");
     // fopen opens directories on POSIX systems; Windows refuses them.
     // Refuse them here too, so that a directory is "cannot be opened"
     // everywhere rather than an empty file.

@@ -18,8 +18,20 @@ constexpr char kPathSeparator = '\\';
 constexpr char kPathSeparator = '/';
 #endif
 
+// Room for a path that open_text_file maps, terminator included: more than
+// any path the readers compose (a directory of at most 298 characters, the
+// separator and a file name).
+constexpr int kTextFilePathSize = 512;
+
 // Opens path for reading in text mode; nullptr when it cannot be opened
 // (a directory counts as a file that cannot be opened).
+//
+// A directory text written for Windows names the same files everywhere: on
+// other platforms every backslash of path is read as '/', so data\systems,
+// data\systems\ and data\\systems reach data/systems (a doubled separator
+// counts as one, as on Windows). The mapped path is built on the stack; a
+// path of kTextFilePathSize characters or more counts as a file that cannot
+// be opened there.
 std::FILE *open_text_file(const char *path);
 
 // Closes a file opened with open_text_file.

@@ -109,7 +109,7 @@ void complex_arc_correction(ComplexArcSeries *series, double c_n, double *t_r, d
     const int k = series->n;
     series->n = k + 1;
     series->d = next_d(series->d, k);
-    const double rho_power = std::pow(series->rho, 2 * k);
+    const double rho_power = integer_power(series->rho, 2 * k);
     series->u_r += series->d * rho_power * std::cos(2 * k * series->theta);
     series->u_i += series->d * rho_power * std::sin(2 * k * series->theta);
     *t_r = c_n * series->u_r;

@@ -47,7 +47,26 @@ inline bool series_failed(double last_term, double tol, int index) {
 }
 
 // ---------------------------------------------------------------------------
-// Powers base^(step·j), j = 0, 1, …, each taken with the power function the
+// x^n for an integer exponent n ≥ 0: 1, x and x·x for n = 0, 1 and 2, the
+// power function for higher exponents.
+//
+// Compilers replace pow(x, 2) by x·x wherever they see the exponent 2,
+// also where it only becomes a constant after inlining or unrolling a loop
+// over n, and clang does so in places where GCC does not. The C library's
+// pow(x, 2) differs from the correctly rounded x·x in the last bit for about
+// one argument in a thousand, so a power left to that choice gives
+// different bits in different builds and at different places of one build.
+// With the exponents that compilers fold spelled out, every power is the
+// same wherever and however it is compiled.
+inline double integer_power(double x, int n) {
+    if (n == 0) return 1.0;
+    if (n == 1) return x;
+    if (n == 2) return x * x;
+    return std::pow(x, n);
+}
+
+// ---------------------------------------------------------------------------
+// Powers base^(step·j), j = 0, 1, …, each taken with integer_power the
 // first time it is asked for. Sums that need the same powers for many terms
 // or many orders read them here instead of taking them again: the values,
 // and so the sums, are the same to the last bit.
@@ -64,7 +83,7 @@ void begin_power_table(double base, int step, PowerTable *table);
 // base^(step·j), 0 ≤ j ≤ kSeriesIndexLimit.
 inline double table_power(PowerTable *table, int j) {
     while (table->count <= j) {
-        table->value[table->count] = std::pow(table->base, table->step * table->count);
+        table->value[table->count] = integer_power(table->base, table->step * table->count);
         ++table->count;
     }
     return table->value[j];
@@ -98,7 +117,7 @@ inline double next_r(double r_previous, int n) { return r_previous * (2 * n - 1)
 // c_n = (e²)^n·(2n+1)·r_n², n ≥ 1: the coefficients of the meridian arc,
 // c_1 = 0.75·e².
 inline double arc_coefficient(double e2, int n, double r_n) {
-    return std::pow(e2, n) * (2 * n + 1) * std::pow(r_n, 2);
+    return integer_power(e2, n) * (2 * n + 1) * std::pow(r_n, 2);
 }
 
 // The same with (e²)^n read from a table with base e² and step 1.

@@ -1,7 +1,11 @@
 // The projections read powers from tables instead of taking them afresh for
 // every term and every order. That must not change a single bit: the sums
 // here are compared with the same sums written term by term, every power
-// taken with the power function where it is used, over many random cases.
+// taken with integer_power where it is used, over many random cases. The
+// loops here are unrolled and inlined differently from the library's (by
+// clang more than by GCC), so the compiler sees constant exponents in other
+// places: the bits agree because integer_power gives the same power for a
+// constant exponent as for one known only at run time.
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -23,7 +27,7 @@ bool factor_sum_afresh(double e2, double tol, double *s) {
     while (!(std::fabs(last) <= tol) && n < kSeriesIndexLimit) {
         ++n;
         r = r * (2 * n - 1) / (2 * n);
-        last = std::pow(e2, n) * (2 * n + 1) * std::pow(r, 2);
+        last = integer_power(e2, n) * (2 * n + 1) * std::pow(r, 2);
         sum += last;
     }
     *s = sum;
@@ -33,18 +37,18 @@ bool factor_sum_afresh(double e2, double tol, double *s) {
 // E(φ), each term with its own powers of sin φ and its own d_k.
 bool correction_sum_afresh(double e2, double phi, double tol, double *e) {
     double r = 0.5;
-    double sum = std::pow(e2, 1) * 3 * std::pow(r, 2);
+    double sum = integer_power(e2, 1) * 3 * std::pow(r, 2);
     double last = kSeriesStart;
     int n = 1;
     while (!(std::fabs(last) <= tol) && n < kSeriesIndexLimit) {
         ++n;
         r = r * (2 * n - 1) / (2 * n);
-        const double c = std::pow(e2, n) * (2 * n + 1) * std::pow(r, 2);
+        const double c = integer_power(e2, n) * (2 * n + 1) * std::pow(r, 2);
         double inner = 0.0;
         double d = 1.0;
         for (int k = 1; k <= n - 1; ++k) {
             d = d * (2 * k) / (2 * k + 1);
-            inner += std::pow(std::sin(phi), 2 * k) * (d * c);
+            inner += integer_power(std::sin(phi), 2 * k) * (d * c);
         }
         last = c + inner;
         sum += last;
@@ -70,13 +74,13 @@ void geodesic_sums_afresh(int order, double s_f, GeodesicForm form, double angle
         } else if (j > 1) {
             binomial = binomial * (order - j + 1) / j;
         }
-        m_sum += binomial * g * std::pow(s_f, j);
+        m_sum += binomial * g * integer_power(s_f, j);
         p_sum += binomial * g * h;
         if (j > 0) d = d * (2 * j) / (2 * j + 1);
         if (form == GeodesicForm::kArc) {
-            h = (d * std::pow(std::sin(angle), 2 * j) * std::pow(s_f, j) + h) * s_f;
+            h = (d * integer_power(std::sin(angle), 2 * j) * integer_power(s_f, j) + h) * s_f;
         } else {
-            h = (d * std::pow(std::sin(angle), 2 * j) + h) * s_f;
+            h = (d * integer_power(std::sin(angle), 2 * j) + h) * s_f;
         }
         g = -g * (2 * j + 1) / (2 * j + 2);
     }
