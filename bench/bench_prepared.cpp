@@ -10,6 +10,8 @@
 // One point per iteration from 64 points over the source system's area.
 #include <benchmark/benchmark.h>
 
+#include "bench_points.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,19 +22,8 @@ namespace {
 
 const std::string kSystems = std::string(LAGETRANS_DATA_DIR) + "/systems";
 
-struct Point {
-    double x, y, z;
-};
-
-std::vector<Point> box(double x0, double x1, double y0, double y1) {
-    std::vector<Point> p;
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 8; ++j) {
-            p.push_back({x0 + (x1 - x0) * i / 7, y0 + (y1 - y0) * j / 7, 10.0 * (i * 8 + j)});
-        }
-    }
-    return p;
-}
+using bench::box;
+using bench::Point;
 
 void prepared(benchmark::State &state, std::int32_t source, std::int32_t target,
               lagetrans::HeightMode mode, const std::vector<Point> &points) {

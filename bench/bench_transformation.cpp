@@ -15,6 +15,8 @@
 // and then also reads "hoehe.ini" (its head and the grid up to the point).
 #include <benchmark/benchmark.h>
 
+#include "bench_points.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -57,21 +59,8 @@ System read_system(const char *file, int32_t lagestatus, bool target) {
     return s;
 }
 
-struct Point {
-    double x, y, z;
-};
-
-// 64 points: northing and easting (or latitude and longitude, or geocentric
-// coordinates) spread over a box, heights 0 to 630 m.
-std::vector<Point> box(double x0, double x1, double y0, double y1) {
-    std::vector<Point> p;
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 8; ++j) {
-            p.push_back({x0 + (x1 - x0) * i / 7, y0 + (y1 - y0) * j / 7, 10.0 * (i * 8 + j)});
-        }
-    }
-    return p;
-}
+using bench::box;
+using bench::Point;
 
 const std::vector<Point> &gk3_points() {
     static const std::vector<Point> p = box(5300000, 6000000, 3400000, 3600000);

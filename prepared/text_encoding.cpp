@@ -87,6 +87,39 @@ std::vector<lagetrans_char> utf8_to_utf16(const std::string &text) {
     return units;
 }
 
+std::string text_to_utf8(const std::string &text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned long code_point;
+        const std::size_t length = decode_utf8(text, i, &code_point);
+        if (length == 0) return latin1_to_utf8(text);
+        i += length;
+    }
+    return text;
+}
+
+std::string units_to_bytes(const lagetrans_char *units) {
+    std::string out;
+    for (std::size_t i = 0; units[i] != 0; ++i) out.push_back(static_cast<char>(units[i] & 0xFF));
+    return out;
+}
+
+std::vector<lagetrans_char> bytes_to_units(const std::string &bytes) {
+    std::vector<lagetrans_char> out;
+    out.reserve(bytes.size() + 1);
+    for (unsigned char c : bytes) out.push_back(static_cast<lagetrans_char>(c));
+    out.push_back(0);
+    return out;
+}
+
+int utf8_length(const std::string &utf8) {
+    int count = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
 std::string utf16_to_utf8(const lagetrans_char *units) {
     std::string out;
     for (std::size_t i = 0; units[i] != 0; ++i) {
