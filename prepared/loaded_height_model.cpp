@@ -18,11 +18,14 @@ constexpr std::uint8_t kPlaceBits = 0x7F;
 
 // Whether a line's values read right after one another are those found at
 // the places: then the line is held as its seven values alone.
+// Bit place of mask.
+bool has_bit(unsigned mask, int place) { return (mask & (1u << place)) != 0; }
+
 bool is_regular(const GridLineValues &line) {
     for (int p = 0; p + 1 < kGridValuesPerLine; ++p) {
-        if (line.unreadable_at & (1u << p)) continue;  // the pair fails before
-        const bool after_bad = (line.unreadable_after >> p) & 1u;
-        const bool next_bad = (line.unreadable_at >> (p + 1)) & 1u;
+        if (has_bit(line.unreadable_at, p)) continue;  // the pair fails before
+        const bool after_bad = has_bit(line.unreadable_after, p);
+        const bool next_bad = has_bit(line.unreadable_at, p + 1);
         if (after_bad != next_bad) return false;
         if (!after_bad &&
             std::memcmp(&line.after_place[p], &line.at_place[p + 1], sizeof(double)) != 0) {
