@@ -81,8 +81,12 @@ LoadedDirectory::LoadedDirectory(const std::string &directory)
     if (result != 0) throw Error(result, library_path(path, "DEFAULT"));
 
     const char *extension = scrambled_flag == 1 ? ".tr0" : ".tra";
-    entries.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
+    // A count below 1 lists no system (the driver then finds none); the
+    // reader cuts counts above the catalogue's maximum.
+    const std::int32_t listed =
+        count < 0 ? 0 : (count > kMaxCatalogueEntries ? kMaxCatalogueEntries : count);
+    entries.reserve(static_cast<std::size_t>(listed));
+    for (std::int32_t i = 0; i < listed; ++i) {
         CatalogueSystem entry;
         entry.as_source = read_definition(path, names[i], scrambled_flag, lagestatus[i], 0);
         entry.as_target = read_definition(path, names[i], scrambled_flag, lagestatus[i], 1);

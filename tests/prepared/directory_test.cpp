@@ -68,6 +68,7 @@ const BrokenDirectory kBroken[] = {
     {"no catalogue", "-", "", ""},
     {"catalogue header", "DEFAULT", "12 0", "x"},
     {"catalogue entry", "DEFAULT", "103 31467", "abc"},
+    {"negative count of systems", "DEFAULT", "12 0", "-3 0"},
     {"latitude of origin", "dhdn_gk3.tra", "0 deg latitude", "x deg latitude"},
     {"datum line for the target role", "dhdn_gk3.tra", "0 0 m\n0 0 m\n0 0 m\n0 0 rad",
      "0 0 m\n0 x m\n0 0 m\n0 0 rad"},
