@@ -84,9 +84,12 @@ bool next_line(std::FILE *file, char *line, std::int32_t config_key) {
     return kind != kEndOfFile;
 }
 
-// Copies at most length characters of text into field and terminates it.
+// Copies at most length characters of text into field, fills the rest of
+// its length characters with 0 (as strncpy does) and terminates it.
 void store_cut(const char *text, char *field, int length) {
-    std::strncpy(field, text, static_cast<std::size_t>(length));
+    int n = 0;
+    for (; n < length && text[n] != '\0'; ++n) field[n] = text[n];
+    for (int k = n; k < length; ++k) field[k] = '\0';
     field[length] = '\0';
 }
 
