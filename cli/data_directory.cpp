@@ -120,7 +120,3 @@ std::string definition_path(const std::string &directory, const std::string &bas
                             int scrambled_flag) {
     return library_path(directory, base_name + (scrambled_flag == 1 ? ".tr0" : ".tra"));
 }
-
-std::string height_model_path(const std::string &directory) {
-    return library_path(directory, "hoehe.ini");
-}

@@ -27,11 +27,10 @@ bool choose_directory(const std::string *given, std::string *directory, std::str
 // name for ".", else the directory, the platform's separator and the name.
 std::string library_path(const std::string &directory, const std::string &file_name);
 
-// Paths of the catalogue, of a definition file (scrambled_flag 1: ".tr0",
-// otherwise ".tra") and of the height model of a directory.
+// Paths of the catalogue and of a definition file (scrambled_flag 1:
+// ".tr0", otherwise ".tra") of a directory.
 std::string catalogue_path(const std::string &directory);
 std::string definition_path(const std::string &directory, const std::string &base_name,
                             int scrambled_flag);
-std::string height_model_path(const std::string &directory);
 
 #endif

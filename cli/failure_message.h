@@ -1,4 +1,5 @@
-// The library's German message text of a result code, in UTF-8.
+// The library's German message text of a result code, in UTF-8, as the
+// prepared interface composes it.
 #ifndef LAGETRANS_CLI_FAILURE_MESSAGE_H
 #define LAGETRANS_CLI_FAILURE_MESSAGE_H
 

@@ -28,11 +28,15 @@ std::string describe_code(std::int32_t code, const std::string &text) {
 
 }  // namespace
 
+// The text is composed once, for what() and for text().
 Error::Error(std::int32_t code, std::string file, std::int32_t lagestatus)
-    : std::runtime_error(describe_code(code, message(code, file))),
+    : Error(code, file, lagestatus, message(code, file)) {}
+
+Error::Error(std::int32_t code, std::string file, std::int32_t lagestatus, std::string text)
+    : std::runtime_error(describe_code(code, text)),
       code_(code),
       file_(std::move(file)),
       lagestatus_(lagestatus),
-      text_(message(code, file_)) {}
+      text_(std::move(text)) {}
 
 }  // namespace lagetrans

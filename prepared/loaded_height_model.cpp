@@ -54,6 +54,8 @@ std::int64_t reachable_lines(const HeightModel &model) {
 }  // namespace
 
 LoadedHeightModel::LoadedHeightModel(const std::string &directory, std::int64_t max_values) {
+    char name[kHeightModelPathSize];
+    if (height_model_path(directory.c_str(), name) == 0) path_ = name;
     bessel_code_ = read_bessel_axes(directory.c_str(), &bessel_a_, &bessel_b_);
 
     std::FILE *file = nullptr;
@@ -74,9 +76,8 @@ LoadedHeightModel::LoadedHeightModel(const std::string &directory, std::int64_t 
                 if (line_count_ >= reachable) break;
                 if (line_count_ >= limit) {
                     throw LimitError(
-                        "the grid of the height model " +
-                        std::string(directory.empty() || directory == "." ? "" : directory + "/") +
-                        "hoehe.ini holds more than " + std::to_string(max_values) +
+                        "the grid of the height model " + path_ + " holds more than " +
+                        std::to_string(max_values) +
                         " values that points can reach; a loaded directory does not hold "
                         "such a grid (the exports read it forward on every call)");
                 }

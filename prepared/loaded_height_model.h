@@ -38,6 +38,9 @@ public:
     // this model lives.
     HeightModelAccess access() const noexcept;
 
+    // The file name under which the model is read, as messages name it.
+    const std::string &path() const noexcept { return path_; }
+
     // Grid lines held, and those of them held whole, for tests and
     // statistics.
     std::int64_t grid_lines() const noexcept { return line_count_; }
@@ -50,6 +53,8 @@ private:
     static bool grid_line(const void *model, std::int64_t index, GridLineValues *line);
 
     void read_grid(std::FILE *file);
+
+    std::string path_;
 
     // The head as read_bessel_axes gives it.
     std::int32_t bessel_code_ = 0;

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/system_type.h"
+#include "core/height_flags.h"
 #include "core/transformation.h"
 #include "lagetrans/prepared.hpp"
 #include "prepared_pair.h"
@@ -18,10 +18,6 @@ constexpr std::int32_t kLagestatusNotFound = 93;
 // Points below which a batch does not get another thread: a thread costs
 // some tens of microseconds to start, a point a few.
 constexpr std::size_t kPointsPerThreadAtLeast = 512;
-
-bool is_geocentric(const char *projection_type) {
-    return coordinate_kind(projection_type) == kGeocentricCoordinates;
-}
 
 // Runs work(begin, end) over [0, count) on up to threads threads (0: as
 // many as the machine has), each with a contiguous share.
@@ -104,12 +100,9 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     pair->source_read = source->as_source;
     pair->target_read = target->as_target;
 
-    // A geocentric source carries a Z coordinate, not a height; a geocentric
-    // target has no normal height to give.
-    pair->source_height_flag =
-        (heights == HeightMode::normal && !is_geocentric(pair->source_read.projection_type)) ? -1
-                                                                                            : 0;
-    pair->target_height_flag = is_geocentric(pair->target_read.projection_type) ? 0 : -1;
+    choose_height_flags(heights == HeightMode::normal, pair->source_read.projection_type,
+                        pair->target_read.projection_type, &pair->source_height_flag,
+                        &pair->target_height_flag);
     pair->model = loaded->height_model.access();
     prepare_pair(pair->source_read.projection_type, pair->source_read.record,
                  pair->target_read.projection_type, pair->target_read.record, &pair->setup);
@@ -126,9 +119,7 @@ const System &Transformation::target() const noexcept { return pair_->target; }
 HeightMode Transformation::height_mode() const noexcept { return pair_->mode; }
 
 std::string Transformation::height_model_path() const {
-    const std::string &directory = pair_->directory->path;
-    if (directory.empty() || directory == ".") return "hoehe.ini";
-    return detail::library_path(directory, "hoehe.ini");
+    return pair_->directory->height_model.path();
 }
 
 std::int32_t Transformation::source_height_flag() const noexcept {

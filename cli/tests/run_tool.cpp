@@ -27,19 +27,12 @@ ToolRun run_tool(const std::string &arguments, const std::string &stdin_path) {
 
 std::string example_systems() { return std::string(LAGETRANS_DATA_DIR) + "/systems"; }
 
-std::string read_file(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void copy_directory(const std::string &from, const std::string &to) {
-    for (const auto &entry : std::filesystem::directory_iterator(from)) {
-        if (!entry.is_regular_file()) continue;
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) lines.push_back(line);
+    return lines;
 }
 
 int count_of(const std::string &text, const std::string &needle) {

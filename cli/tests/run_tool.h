@@ -3,6 +3,9 @@
 #define LAGETRANS_CLI_TESTS_RUN_TOOL_H
 
 #include <string>
+#include <vector>
+
+#include "support/fixtures.h"
 
 struct ToolRun {
     int status = -1;     // exit status
@@ -17,11 +20,11 @@ ToolRun run_tool(const std::string &arguments, const std::string &stdin_path = "
 // The directory of the example systems, data/systems of the source tree.
 std::string example_systems();
 
-// The whole content of a file; empty when it cannot be read.
-std::string read_file(const std::string &path);
+using fixtures::copy_directory;
+using fixtures::read_file;
 
-// Copies every file of directory from into directory to.
-void copy_directory(const std::string &from, const std::string &to);
+// The lines of text, without their line feeds.
+std::vector<std::string> lines_of(const std::string &text);
 
 // Counts the occurrences of needle in text.
 int count_of(const std::string &text, const std::string &needle);

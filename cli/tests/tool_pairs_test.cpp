@@ -15,6 +15,7 @@
 #include "run_tool.h"
 #include "scrambling.h"
 #include "support/fixtures.h"
+#include "support/trans_dll_call.h"
 
 namespace {
 
@@ -40,15 +41,12 @@ struct LibraryResult {
 
 LibraryResult library_transform(const std::string &directory, const double *in,
                                 std::int32_t source, std::int32_t target, char mode) {
-    const std::vector<lagetrans_char> dir = fixtures::wide(directory);
-    const lagetrans_char height_mode[2] = {static_cast<lagetrans_char>(mode), 0};
-    lagetrans_char names[6][LAGETRANS_SYSTEM_NAME_SIZE];
-    std::int32_t entry_codes[2];
+    const fixtures::TransDllResult call =
+        fixtures::call_trans_dll(directory, in[0], in[1], in[2], source, target, mode);
     LibraryResult result;
-    result.code = trans_dll(in[0], in[1], in[2], source, target, dir.data(), height_mode,
-                            result.out, names[0], entry_codes, names[1], names[2], names[3],
-                            names[4], names[5]);
-    result.geographic_target = fixtures::narrow(names[5]).rfind("Geographisch", 0) == 0;
+    result.code = call.code;
+    for (int k = 0; k < 4; ++k) result.out[k] = call.out[k];
+    result.geographic_target = call.target_type.rfind("Geographisch", 0) == 0;
     if (result.code >= 1000) {
         const lagetrans::Directory loaded(directory);
         result.dependence = lagetrans::Transformation(loaded, source, target,
@@ -101,14 +99,6 @@ std::vector<std::vector<double>> points_in(std::int32_t system) {
         points.push_back({r.out[0], r.out[1], r.out[2]});
     }
     return points;
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) lines.push_back(line);
-    return lines;
 }
 
 // Runs the tool over every pair of systems of directory and compares each

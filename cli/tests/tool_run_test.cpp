@@ -12,18 +12,11 @@
 #include "lagetrans.h"
 #include "run_tool.h"
 #include "support/fixtures.h"
+#include "support/trans_dll_call.h"
 
 namespace {
 
 std::string examples_file() { return std::string(LAGETRANS_DATA_DIR) + "/examples/points.txt"; }
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) lines.push_back(line);
-    return lines;
-}
 
 std::string dir_option() { return "-d '" + example_systems() + "'"; }
 
@@ -32,14 +25,10 @@ std::string dir_option() { return "-d '" + example_systems() + "'"; }
 std::string expected_line(const std::string &id, double x, double y, double h,
                           std::int32_t source, std::int32_t target, char mode,
                           const char *coordinate_format) {
-    const std::vector<lagetrans_char> dir = fixtures::wide(example_systems());
-    const lagetrans_char height_mode[2] = {static_cast<lagetrans_char>(mode), 0};
-    lagetrans_char names[6][LAGETRANS_SYSTEM_NAME_SIZE];
-    std::int32_t entry_codes[2];
-    double out[4];
-    const std::int32_t code = trans_dll(x, y, h, source, target, dir.data(), height_mode, out,
-                                        names[0], entry_codes, names[1], names[2], names[3],
-                                        names[4], names[5]);
+    const fixtures::TransDllResult call =
+        fixtures::call_trans_dll(example_systems(), x, y, h, source, target, mode);
+    const std::int32_t code = call.code;
+    const double *out = call.out;
     char text[400];
     if (code >= 1 && code < 1000) {
         std::snprintf(text, sizeof text, "%s error %d", id.c_str(), code);

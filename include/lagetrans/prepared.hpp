@@ -87,6 +87,8 @@ public:
     const std::string &text() const noexcept { return text_; }
 
 private:
+    Error(std::int32_t code, std::string file, std::int32_t lagestatus, std::string text);
+
     std::int32_t code_;
     std::string file_;
     std::int32_t lagestatus_;

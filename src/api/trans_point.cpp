@@ -4,7 +4,7 @@
 
 #include "config/catalogue.h"
 #include "config/system_definition.h"
-#include "core/system_type.h"
+#include "core/height_flags.h"
 #include "core/transformation.h"
 
 namespace {
@@ -18,10 +18,6 @@ int find_entry(std::int32_t count, const std::int32_t *lagestatus, std::int32_t 
         if (lagestatus[i] == wanted) return i;
     }
     return -1;
-}
-
-bool is_geocentric(const char *projection_type) {
-    return coordinate_kind(projection_type) == kGeocentricCoordinates;
 }
 
 }  // namespace
@@ -68,12 +64,11 @@ std::int32_t trans_point(double x, double y, double z, std::int32_t source_lages
                                     target_ellipsoid, target_record, &zone_number);
     if (result != 0) return result;
 
-    // A geocentric source carries a Z coordinate, not a height; a geocentric
-    // target has no normal height to give.
     const bool normal_heights = height_mode == 'N' || height_mode == 'n';
-    const std::int32_t source_height_flag =
-        (normal_heights && !is_geocentric(source_type)) ? -1 : 0;
-    const std::int32_t target_height_flag = is_geocentric(target_type) ? 0 : -1;
+    std::int32_t source_height_flag = 0;
+    std::int32_t target_height_flag = 0;
+    choose_height_flags(normal_heights, source_type, target_type, &source_height_flag,
+                        &target_height_flag);
 
     const double in[3] = {x, y, z};
     result = transform_point(in, source_type, target_type, out, source_ellipsoid, source_record,

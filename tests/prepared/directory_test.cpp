@@ -41,7 +41,7 @@ TEST(PreparedDirectory, ListsTheCatalogueWithNamesAndCrs) {
 
 TEST(PreparedDirectory, CrsFileLinesThatAreNoEntries) {
     fixtures::TempDir dir;
-    prepared_test::copy_directory(prepared_test::example_directory(), dir.path());
+    fixtures::copy_directory(prepared_test::example_directory(), dir.path());
     dir.write("crs.txt",
               "# comment\r\n\r\n  103   EPSG:31467  \r\n103 EPSG:1\nx 5\n+ 7\n-5 PROJCS[\"a b\"]\n"
               "432\n99999999999 EPSG:2\n950\tEPSG:3068\n");
@@ -82,12 +82,12 @@ TEST(PreparedDirectory, LoadFailuresGiveTransDllsCodesAndTexts) {
     for (const BrokenDirectory &broken : kBroken) {
         SCOPED_TRACE(broken.name);
         fixtures::TempDir dir;
-        prepared_test::copy_directory(prepared_test::example_directory(), dir.path());
+        fixtures::copy_directory(prepared_test::example_directory(), dir.path());
         const std::string file = broken.file;
         if (file == "-") {
             std::filesystem::remove(dir.file("DEFAULT"));
         } else if (!file.empty()) {
-            std::string text = prepared_test::read_file(dir.file(file));
+            std::string text = fixtures::read_file(dir.file(file));
             if (std::string(broken.from).empty()) {
                 std::filesystem::remove(dir.file(file));
             } else {
@@ -143,7 +143,7 @@ TEST(PreparedDirectory, MessagesAreTransfmDllsInUtf8) {
 TEST(PreparedDirectory, GridBoundCountsTheLinesPointsCanReach) {
     fixtures::TempDir dir;
     const std::string shipped =
-        prepared_test::read_file(prepared_test::example_directory() + "/hoehe.ini");
+        fixtures::read_file(prepared_test::example_directory() + "/hoehe.ini");
     dir.write("hoehe.ini", shipped);
     // 45 columns by 37 rows: 1665 values on 238 lines.
     EXPECT_EQ(lagetrans::detail::LoadedHeightModel(dir.path(), 1666).grid_lines(), 238);

@@ -2,28 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
-
-#include "lagetrans.h"
-#include "support/fixtures.h"
 
 namespace prepared_test {
-
-LibraryResult trans_dll_point(const std::string &directory, const Point &in, std::int32_t source,
-                              std::int32_t target, char mode) {
-    const std::vector<lagetrans_char> dir = fixtures::wide(directory);
-    const lagetrans_char height_mode[2] = {static_cast<lagetrans_char>(mode), 0};
-    lagetrans_char names[6][LAGETRANS_SYSTEM_NAME_SIZE];
-    std::int32_t entry_codes[2];
-    LibraryResult result;
-    result.code = trans_dll(in[0], in[1], in[2], source, target, dir.data(), height_mode,
-                            result.out, names[0], entry_codes, names[1], names[2], names[3],
-                            names[4], names[5]);
-    return result;
-}
 
 std::vector<Point> seed_points(int count) {
     // A grid from 46.5 to 55.5 N and 5 to 16 E with heights from -50 to
@@ -64,20 +45,5 @@ bool same_bits(const double *a, const double *b, int n) {
 }
 
 std::string example_directory() { return LAGETRANS_EXAMPLE_SYSTEMS; }
-
-void copy_directory(const std::string &from, const std::string &to) {
-    for (const auto &entry : std::filesystem::directory_iterator(from)) {
-        if (!entry.is_regular_file()) continue;
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-}
-
-std::string read_file(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 }  // namespace prepared_test

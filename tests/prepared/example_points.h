@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "support/trans_dll_call.h"
+
 namespace prepared_test {
 
 using Point = std::array<double, 3>;
 
-struct LibraryResult {
-    std::int32_t code;
-    double out[4];
-};
+using LibraryResult = fixtures::TransDllResult;
 
 // trans_dll for one point; mode 'E' or 'N'.
-LibraryResult trans_dll_point(const std::string &directory, const Point &in, std::int32_t source,
-                              std::int32_t target, char mode);
+inline LibraryResult trans_dll_point(const std::string &directory, const Point &in,
+                                     std::int32_t source, std::int32_t target, char mode) {
+    return fixtures::call_trans_dll(directory, in[0], in[1], in[2], source, target, mode);
+}
 
 // ETRS89 geographic points (latitude, longitude, height) on a grid over
 // Germany and a little beyond it, count of them at most.
@@ -36,12 +37,6 @@ bool same_bits(const double *a, const double *b, int n);
 
 // The example systems shipped with the library (data/systems).
 std::string example_directory();
-
-// Copies every file of directory from into directory to.
-void copy_directory(const std::string &from, const std::string &to);
-
-// The text of a file.
-std::string read_file(const std::string &path);
 
 }  // namespace prepared_test
 

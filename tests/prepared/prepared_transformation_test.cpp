@@ -177,12 +177,12 @@ const ModelVariant kModelVariants[] = {
 
 TEST(PreparedTransformation, HeightModelVariantsAsTransDll) {
     const std::string shipped =
-        prepared_test::read_file(prepared_test::example_directory() + "/hoehe.ini");
+        fixtures::read_file(prepared_test::example_directory() + "/hoehe.ini");
     ASSERT_FALSE(shipped.empty());
     for (const ModelVariant &variant : kModelVariants) {
         SCOPED_TRACE(variant.name);
         fixtures::TempDir dir;
-        prepared_test::copy_directory(prepared_test::example_directory(), dir.path());
+        fixtures::copy_directory(prepared_test::example_directory(), dir.path());
         std::filesystem::remove(dir.file("hoehe.ini"));
         if (variant.make != nullptr) dir.write("hoehe.ini", variant.make(shipped));
         const lagetrans::Directory loaded(dir.path());
@@ -210,7 +210,7 @@ TEST(PreparedTransformation, ScrambledDirectoryAsTransDll) {
     const std::string from = prepared_test::example_directory();
     for (const auto &entry : std::filesystem::directory_iterator(from)) {
         const std::string name = entry.path().filename().string();
-        const std::string text = prepared_test::read_file(entry.path().string());
+        const std::string text = fixtures::read_file(entry.path().string());
         if (name == "DEFAULT") {
             dir.write(name, replace_text(text, "12 0", "12 1"));
         } else if (entry.path().extension() == ".tra") {

@@ -31,6 +31,12 @@ private:
 // Writes bytes to path exactly as given.
 void write_file(const std::string &path, const std::string &bytes);
 
+// The whole content of a file; empty when it cannot be read.
+std::string read_file(const std::string &path);
+
+// Copies every file of directory from into directory to.
+void copy_directory(const std::string &from, const std::string &to);
+
 // Wide text of an 8-bit Latin-1 string, terminated.
 std::vector<lagetrans_char> wide(const std::string &text);
 
