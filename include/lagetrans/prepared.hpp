@@ -134,6 +134,44 @@ enum class HeightMode {
     normal        // input heights are normal heights ("N")
 };
 
+// How a Transformation evaluates its points.
+//
+// reference: the exports' evaluation, bit for bit trans_dll's results (the
+//   contract above). Every series is summed to its tolerance and the complex
+//   and geodesic relations are solved by iteration. Choose it wherever
+//   results are compared with, or stored beside, coordinates that trans_dll
+//   computed, and for anything that must be reproducible to the last bit
+//   against the exports.
+// fast: the same steps in the same order, with kernels of fixed cost for the
+//   costly ones: Gauss-Krueger and UTM by Krüger's series in the third
+//   flattening (sixth order, Clenshaw summation), Soldner by Karney's
+//   geodesic series, geocentric to geographic in closed form; the normal
+//   height iteration keeps its structure and calls these kernels. Several
+//   times faster, for bulk work where a nanometre does not matter.
+//   Accuracy: each fast projection is within 10 nm and 1e-13 rad of the
+//   exact projections (GeographicLib's TransverseMercatorExact up to 6
+//   degrees from the central meridian, CassiniSoldner up to 2 degrees from
+//   the origin). Against the reference evaluation a transformed point
+//   differs by at most 1 µm in position and height where no Soldner system
+//   is involved, 0.02 mm where one is (the reference's own Soldner
+//   geodesic is within about 0.014 mm of the exact one), 1e-11 degrees in
+//   angles. Every point that the reference evaluation transforms, the fast
+//   one transforms; a fast kernel never fails to converge, so points on
+//   which a reference series or iteration gives up (far outside any
+//   system's area) may succeed in the fast evaluation; a fast kernel that
+//   gives no finite coordinates fails with the code of the reference's
+//   corresponding step (501, 304, 403, 204). Results of the fast evaluation
+//   are the same bits for a point alone, in a batch and on any number of
+//   threads, but may differ in the last bits between builds (compilers,
+//   maths libraries).
+enum class Evaluation { reference, fast };
+
+// Everything a Transformation can be asked for beside the two systems.
+struct TransformationOptions {
+    HeightMode heights = HeightMode::ellipsoidal;
+    Evaluation evaluation = Evaluation::reference;
+};
+
 namespace detail {
 struct LoadedDirectory;
 struct PreparedPair;
@@ -224,9 +262,15 @@ public:
                    std::int32_t target_lagestatus,
                    HeightMode heights = HeightMode::ellipsoidal);
 
+    // The same with the options: heights and evaluation (Evaluation::fast
+    // for the fast kernels).
+    Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                   std::int32_t target_lagestatus, const TransformationOptions &options);
+
     const System &source() const noexcept;
     const System &target() const noexcept;
     HeightMode height_mode() const noexcept;
+    Evaluation evaluation() const noexcept;
     // The path of the directory's height model, as named in messages for
     // codes from 1000 on.
     std::string height_model_path() const;

@@ -5,7 +5,6 @@
 
 #include "config/line_reader.h"
 #include "config/text_file.h"
-#include "core/geocentric.h"
 
 namespace {
 
@@ -133,8 +132,8 @@ std::int32_t second_height_step(const HeightContext *context, const double *hub_
     }
 
     double plh_bessel[3];
-    const std::int32_t code = geocentric_to_geographic(a_bessel, b_bessel, hub_xyz[0],
-                                                       hub_xyz[1], hub_xyz[2], plh_bessel);
+    const std::int32_t code = geocentric_to_geographic_by(
+        context->evaluation, a_bessel, b_bessel, hub_xyz[0], hub_xyz[1], hub_xyz[2], plh_bessel);
     if (code != 0) return code;
 
     double n = 0;
