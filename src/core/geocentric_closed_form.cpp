@@ -8,7 +8,7 @@ std::int32_t geocentric_to_geographic_closed(double a, double b, double x, doubl
                                              double *plh) {
     const double e2 = ((a - b) * (a + b)) / (a * a);
     const double e4 = e2 * e2;
-    const double distance = std::hypot(x, y);  // from the polar axis
+    const double distance = std::sqrt(x * x + y * y);  // from the polar axis
     const double p = (distance / a) * (distance / a);
     const double q = (1.0 - e2) * (z / a) * (z / a);
     const double r = (p + q - e4) / 6.0;
@@ -22,7 +22,7 @@ std::int32_t geocentric_to_geographic_closed(double a, double b, double x, doubl
     const double w = e2 * (u + v - q) / (2.0 * v);
     const double k = std::sqrt(u + v + w * w) - w;
     const double d = k * distance / (k + e2);
-    const double dz = std::hypot(d, z);
+    const double dz = std::sqrt(d * d + z * z);
     plh[0] = 2.0 * std::atan(z / (d + dz));
     plh[1] = geocentric_longitude(y, distance);
     plh[2] = (k + e2 - 1.0) / k * dz;

@@ -39,7 +39,7 @@ std::int32_t read_positive_length(std::FILE *file, std::int32_t config_key,
 // The undulation of the Bessel datum at (lambda, phi), radians, and the
 // Bessel semi-axes, from the context's height model.
 std::int32_t undulation_at(const HeightContext *context, double lambda, double phi, double *n) {
-    return context->model->undulation(context->model->model, lambda, phi, n);
+    return context->model->undulation(context->model->model, context->evaluation, lambda, phi, n);
 }
 
 std::int32_t bessel_axes_of(const HeightContext *context, double *a_bessel, double *b_bessel) {

@@ -168,6 +168,8 @@ std::int32_t transform_point(const double *in, const char *source_type,
 void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
                   const double *target_record, PipelineEvaluation evaluation, PairSetup *setup) {
     setup->evaluation = evaluation;
+    prepare_similarity(datum_parameters_of_record(source_record), &setup->source_datum);
+    prepare_similarity(datum_parameters_of_record(target_record), &setup->target_datum);
     prepare_system(source_type, source_record, evaluation, &setup->source_arc,
                    &setup->source_kernel);
     prepare_system(target_type, target_record, evaluation, &setup->target_arc,
@@ -248,7 +250,7 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
         if (source_bessel) {
             copy_point(source_xyz, hub_xyz);
         } else {
-            similarity_transform(datum_parameters_of_record(source_record), source_xyz, hub_xyz);
+            apply_similarity(setup->source_datum, source_xyz, hub_xyz);
         }
 
         if (second_height_step_runs(&heights, &state)) {
@@ -266,7 +268,7 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
         } else if (same) {
             copy_point(source_xyz, target_xyz);
         } else {
-            similarity_transform(datum_parameters_of_record(target_record), hub_xyz, target_xyz);
+            apply_similarity(setup->target_datum, hub_xyz, target_xyz);
         }
         break;
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/datum_shift.h"
 #include "core/evaluation.h"
 #include "core/height_model_access.h"
 #include "projection/ellipsoid_series.h"
@@ -44,6 +45,8 @@ std::int32_t transform_point(const double *in, const char *source_type,
 struct PairSetup {
     OriginArc source_arc;  // filled for a Soldner or Gauss-Krueger source
     OriginArc target_arc;  // filled for a Soldner or Gauss-Krueger target
+    PreparedSimilarity source_datum;  // into the Bessel datum, from the source's record
+    PreparedSimilarity target_datum;  // out of it, from the target's record
     PipelineEvaluation evaluation;
     SystemKernel source_kernel;
     SystemKernel target_kernel;

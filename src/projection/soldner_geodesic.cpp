@@ -44,7 +44,7 @@ void perpendicular_at(const GeodesicEllipsoid *ellipsoid, double sin_beta, doubl
     const double sin_omega = std::sin(omega);
     const double cos_omega = std::cos(omega);
     // tan β_f = tan β/cos ω; sin σ = cos β·sin ω.
-    const double r = std::hypot(sin_beta, cos_beta * cos_omega);
+    const double r = std::sqrt(sin_beta * sin_beta + (cos_beta * cos_omega) * (cos_beta * cos_omega));
     p->sin_beta_f = sin_beta / r;
     p->cos_beta_f = cos_beta * cos_omega / r;
     const double sin_sigma = cos_beta * sin_omega;
@@ -76,7 +76,7 @@ std::int32_t soldner_geodesic_forward(const SoldnerSeries *series, double phi, d
     const GeodesicEllipsoid *ellipsoid = &series->ellipsoid;
     const double sin_beta_u = ellipsoid->one_minus_f * std::sin(phi);
     const double cos_beta_u = std::cos(phi);
-    const double r = std::hypot(sin_beta_u, cos_beta_u);
+    const double r = std::sqrt(sin_beta_u * sin_beta_u + cos_beta_u * cos_beta_u);
     const double sin_beta = sin_beta_u / r;
     const double cos_beta = cos_beta_u / r;
 
@@ -132,7 +132,7 @@ std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, dou
     // The point on the auxiliary sphere: sin β = sin β_f·cos σ,
     // tan ω = tan σ/cos β_f; then the ellipsoid's longitude and latitude.
     const double sin_beta = sin_beta_f * cos_sigma;
-    const double cos_beta = std::hypot(cos_beta_f, sin_beta_f * sin_sigma);
+    const double cos_beta = std::sqrt(cos_beta_f * cos_beta_f + (sin_beta_f * sin_sigma) * (sin_beta_f * sin_sigma));
     const double omega = std::atan2(sin_sigma, cos_beta_f * cos_sigma);
     const double sin_2sigma = -2.0 * sin_sigma * cos_sigma;
     const double cos_2sigma = -(cos_sigma - sin_sigma) * (cos_sigma + sin_sigma);

@@ -54,9 +54,9 @@ void evaluate_rows(const SeriesRow *rows, double n, double *c) {
 // Karney's τ' = tan χ of the conformal latitude from τ = tan φ:
 // τ' = τ·√(1 + σ²) − σ·√(1 + τ²), σ = sinh(e·artanh(e·τ/√(1 + τ²))).
 double conformal_tangent(double e, double tau) {
-    const double sec = std::hypot(1.0, tau);
+    const double sec = std::sqrt(1.0 + tau * tau);
     const double sigma = std::sinh(e * std::atanh(e * tau / sec));
-    return tau * std::hypot(1.0, sigma) - sigma * sec;
+    return tau * std::sqrt(1.0 + sigma * sigma) - sigma * sec;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, 
     const double tau_c = conformal_tangent(series->e, std::tan(phi));
     const double sin_l = std::sin(l);
     const double cos_l = std::cos(l);
-    const double r = std::hypot(tau_c, cos_l);
+    const double r = std::sqrt(tau_c * tau_c + cos_l * cos_l);
     const double xi = std::atan2(tau_c, cos_l);
     const double sinh_eta = sin_l / r;
     const double eta = std::asinh(sinh_eta);
@@ -95,7 +95,7 @@ std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, 
     // sin 2ζ' and cos 2ζ' from the sines and cosines of ξ' and η'.
     const double sin_xi = tau_c / r;
     const double cos_xi = cos_l / r;
-    const double cosh_eta = std::hypot(1.0, sinh_eta);
+    const double cosh_eta = std::sqrt(1.0 + sinh_eta * sinh_eta);
     const double sin_2xi = 2.0 * sin_xi * cos_xi;
     const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
     const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
@@ -133,7 +133,7 @@ std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, do
     const double sin_xi = std::sin(xi_s);
     const double cos_xi = std::cos(xi_s);
     const double sinh_eta = std::sinh(eta_s);
-    const double tau_c = sin_xi / std::hypot(sinh_eta, cos_xi);
+    const double tau_c = sin_xi / std::sqrt(sinh_eta * sinh_eta + cos_xi * cos_xi);
     const double l = std::atan2(sinh_eta, cos_xi);
 
     // φ = χ + Σ δ_j·sin 2jχ, with sin 2χ and cos 2χ from τ' = tan χ.
