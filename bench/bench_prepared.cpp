@@ -100,6 +100,36 @@ void BM_prepared_batch_fast_GK3_to_UTM32_heights(benchmark::State &state) {
 }
 BENCHMARK(BM_prepared_batch_fast_GK3_to_UTM32_heights)->Unit(benchmark::kMicrosecond);
 
+// 262144 points of GK 3 -> UTM 32 with heights in the fast evaluation on
+// state.range(0) threads, wall-clock time: per_point falls with the
+// threads as long as the cores are free.
+void BM_prepared_batch_fast_threads_GK3_to_UTM32(benchmark::State &state) {
+    const lagetrans::Transformation transformation = prepared_pair(
+        103, 432, lagetrans::HeightMode::ellipsoidal, lagetrans::Evaluation::fast);
+    constexpr std::size_t kCount = 262144;
+    const std::vector<Point> points = gk3_box();
+    std::vector<double> in(3 * kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const Point &p = points[i & 63];
+        in[3 * i] = p.x;
+        in[3 * i + 1] = p.y;
+        in[3 * i + 2] = p.z;
+    }
+    std::vector<double> out(4 * kCount);
+    std::vector<std::int32_t> codes(kCount);
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        transformation.transform(kCount, in.data(), out.data(), codes.data(), threads);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_prepared_batch_fast_threads_GK3_to_UTM32)
+    ->DenseRange(1, 15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_prepared_Soldner_to_GK4(benchmark::State &state) {
     prepared(state, 950, 104, lagetrans::HeightMode::ellipsoidal, soldner_box());
 }
