@@ -1,4 +1,4 @@
-// The tool's reader and writer of delimited text (cli/point_records.h):
+// The tool's reader and writer of delimited text (cli/text/point_records.h):
 // the input is the options and a file of points,
 //   byte 0     options: bit 0-1 the decimal mark (auto, '.', ','),
 //              bit 2 easting first (--order yx), bit 3 a geographic
@@ -23,7 +23,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "point_records.h"
+#include "text/point_records.h"
 
 namespace {
 

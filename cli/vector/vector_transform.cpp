@@ -12,7 +12,7 @@
 // input heights, the normal height with normal input heights (and, from a
 // geocentric source, the kind the height mode names); a geocentric target
 // gets Z.
-#include "vector_transform.h"
+#include "vector/vector_transform.h"
 
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "gdal_messages.h"
-#include "output_driver.h"
-#include "output_layer.h"
-#include "progress_bar.h"
-#include "reference_system.h"
-#include "vertex_walk.h"
+#include "vector/gdal_messages.h"
+#include "vector/output_driver.h"
+#include "vector/output_layer.h"
+#include "app/progress_bar.h"
+#include "vector/reference_system.h"
+#include "vector/vertex_walk.h"
 
 namespace {
 

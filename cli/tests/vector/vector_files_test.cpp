@@ -17,7 +17,7 @@
 
 #include "lagetrans/prepared.hpp"
 #include "support/fixtures.h"
-#include "vector_files.h"
+#include "transform/vector_dispatch.h"
 #include "vector_fixture.h"
 
 namespace {
