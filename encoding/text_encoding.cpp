@@ -1,6 +1,6 @@
 #include "text_encoding.h"
 
-namespace lagetrans::detail {
+namespace lagetrans::encoding {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string utf16_to_utf8(const lagetrans_char *units) {
     return out;
 }
 
-}  // namespace lagetrans::detail
+}  // namespace lagetrans::encoding

@@ -8,7 +8,7 @@
 
 #include "lagetrans.h"
 
-namespace lagetrans::detail {
+namespace lagetrans::encoding {
 
 // UTF-8 of Latin-1 bytes.
 std::string latin1_to_utf8(const std::string &latin1);
@@ -33,6 +33,6 @@ std::vector<lagetrans_char> bytes_to_units(const std::string &bytes);
 // Number of characters (code points) of UTF-8 text, for column widths.
 int utf8_length(const std::string &utf8);
 
-}  // namespace lagetrans::detail
+}  // namespace lagetrans::encoding
 
 #endif

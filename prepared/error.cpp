@@ -8,7 +8,7 @@
 namespace lagetrans {
 
 std::string message(std::int32_t code, const std::string &file) {
-    const std::vector<lagetrans_char> name = detail::utf8_to_utf16(file);
+    const std::vector<lagetrans_char> name = encoding::utf8_to_utf16(file);
     // A text that names a file needs at most 91 units beside the name; one
     // without needs at most 129.
     const std::size_t size = name.size() + 91 > LAGETRANS_MESSAGE_SIZE
@@ -16,7 +16,7 @@ std::string message(std::int32_t code, const std::string &file) {
                                  : static_cast<std::size_t>(LAGETRANS_MESSAGE_SIZE);
     std::vector<lagetrans_char> text(size, 0);
     compose_message(code, name.data(), text.data());
-    return detail::utf16_to_utf8(text.data());
+    return encoding::utf16_to_utf8(text.data());
 }
 
 namespace {

@@ -96,9 +96,9 @@ LoadedDirectory::LoadedDirectory(const std::string &directory)
         info.file_name = names[i];
         info.path = library_path(path, info.file_name + extension);
         info.code = entry.as_source.code;
-        info.name = latin1_to_utf8(entry.as_source.system_name);
-        info.ellipsoid = latin1_to_utf8(entry.as_source.ellipsoid_name);
-        info.type = latin1_to_utf8(entry.as_source.projection_type);
+        info.name = encoding::latin1_to_utf8(entry.as_source.system_name);
+        info.ellipsoid = encoding::latin1_to_utf8(entry.as_source.ellipsoid_name);
+        info.type = encoding::latin1_to_utf8(entry.as_source.projection_type);
         info.zone_number = entry.as_target.zone_number;
         entries.push_back(entry);
         systems.push_back(info);

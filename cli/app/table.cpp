@@ -1,6 +1,6 @@
 #include "app/table.h"
 
-#include "text/text_output.h"
+#include "text_encoding.h"
 
 std::string format_table(const std::vector<std::vector<std::string>> &rows,
                          const std::vector<bool> &right_aligned) {
@@ -8,7 +8,7 @@ std::string format_table(const std::vector<std::vector<std::string>> &rows,
     for (const std::vector<std::string> &row : rows) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (size_t c = 0; c < row.size(); ++c) {
-            const int width = utf8_length(row[c]);
+            const int width = lagetrans::encoding::utf8_length(row[c]);
             if (width > widths[c]) widths[c] = width;
         }
     }
@@ -16,7 +16,8 @@ std::string format_table(const std::vector<std::vector<std::string>> &rows,
     for (const std::vector<std::string> &row : rows) {
         std::string line;
         for (size_t c = 0; c < row.size(); ++c) {
-            const size_t padding = static_cast<size_t>(widths[c] - utf8_length(row[c]));
+            const size_t padding =
+                static_cast<size_t>(widths[c] - lagetrans::encoding::utf8_length(row[c]));
             const bool right = c < right_aligned.size() && right_aligned[c];
             if (c > 0) line.append("  ");
             if (right) line.append(padding, ' ');

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "commands/commands.h"
 #include "app/data_directory.h"
 #include "app/failure_message.h"
-#include "commands/system_catalogue.h"
 #include "app/table.h"
-#include "text/text_output.h"
+#include "commands/commands.h"
+#include "commands/system_catalogue.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -65,17 +65,19 @@ int run_list(const std::vector<std::string> &args) {
         const std::int32_t read = read_definition(directory, entry, catalogue.scrambled_flag,
                                                   SystemRole::source, &definition);
         if (read != 0) {
-            report_error(command, describe_failure(read, definition_path(directory,
-                                                                         entry.file_name,
-                                                                         catalogue.scrambled_flag)));
+            report_error(command,
+                         describe_failure(read, definition_path(directory, entry.file_name,
+                                                                catalogue.scrambled_flag)));
             status = kExitFailure;
         }
-        rows.push_back({std::to_string(entry.lagestatus),
-                        entry.entry_code == -1 ? "-" : std::to_string(entry.entry_code),
-                        latin1_to_utf8(entry.file_name) + extension,
-                        read == 0 ? units_to_utf8(definition.system_name) : "(unreadable)",
-                        read == 0 ? units_to_utf8(definition.ellipsoid_name) : "-",
-                        read == 0 ? units_to_utf8(definition.projection_type) : "-"});
+        rows.push_back(
+            {std::to_string(entry.lagestatus),
+             entry.entry_code == -1 ? "-" : std::to_string(entry.entry_code),
+             lagetrans::encoding::latin1_to_utf8(entry.file_name) + extension,
+             read == 0 ? lagetrans::encoding::utf16_to_utf8(definition.system_name)
+                       : "(unreadable)",
+             read == 0 ? lagetrans::encoding::utf16_to_utf8(definition.ellipsoid_name) : "-",
+             read == 0 ? lagetrans::encoding::utf16_to_utf8(definition.projection_type) : "-"});
     }
     std::fputs(format_table(rows, {true, true, false, false, false, false}).c_str(), stdout);
     return status;

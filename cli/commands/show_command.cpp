@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "commands/commands.h"
 #include "app/data_directory.h"
 #include "app/failure_message.h"
-#include "commands/system_catalogue.h"
 #include "app/table.h"
-#include "text/text_output.h"
+#include "commands/commands.h"
+#include "commands/system_catalogue.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -136,8 +136,8 @@ std::string indented(const std::string &table) {
 void print_plane_and_ellipsoid(const SystemDefinition &system) {
     const double *r = system.record;
     const std::vector<std::vector<std::string>> plane = {
-        {"latitude of origin", with_unit(r[LAGETRANS_ORIGIN_LAT] / kRadiansPerDegree, "°") +
-                                   " (" + with_unit(r[LAGETRANS_ORIGIN_LAT], "rad") + ")"},
+        {"latitude of origin", with_unit(r[LAGETRANS_ORIGIN_LAT] / kRadiansPerDegree, "°") + " (" +
+                                   with_unit(r[LAGETRANS_ORIGIN_LAT], "rad") + ")"},
         {"central meridian", central_meridian(r[LAGETRANS_ORIGIN_LON])},
         {"additive constant Y", with_unit(r[LAGETRANS_ADD_CONST_Y], "m")},
         {"additive constant X", with_unit(r[LAGETRANS_ADD_CONST_X], "m")},
@@ -183,8 +183,8 @@ int run_show(const std::vector<std::string> &args) {
     }
     std::int32_t lagestatus;
     if (!parse_int32(parsed.positionals[0], &lagestatus)) {
-        return usage_error(command, "the Lagestatus \"" + parsed.positionals[0] +
-                                        "\" is not an integer");
+        return usage_error(command,
+                           "the Lagestatus \"" + parsed.positionals[0] + "\" is not an integer");
     }
     std::string directory;
     const auto given = parsed.values.find("dir");
@@ -206,8 +206,7 @@ int run_show(const std::vector<std::string> &args) {
                                   describe_failure(93, ""));
         return kExitUsage;
     }
-    const std::string file =
-        definition_path(directory, entry->file_name, catalogue.scrambled_flag);
+    const std::string file = definition_path(directory, entry->file_name, catalogue.scrambled_flag);
 
     SystemDefinition source;
     SystemDefinition target;
@@ -219,10 +218,11 @@ int run_show(const std::vector<std::string> &args) {
     const std::vector<std::vector<std::string>> heading = {
         {"Lagestatus", std::to_string(lagestatus)},
         {"Entry code", entry->entry_code == -1 ? "-" : std::to_string(entry->entry_code)},
-        {"File", text_to_utf8(file) + (catalogue.scrambled_flag == 1 ? " (scrambled)" : " (plain)")},
-        {"System", units_to_utf8(source.system_name)},
-        {"Ellipsoid", units_to_utf8(source.ellipsoid_name)},
-        {"Projection type", units_to_utf8(source.projection_type)},
+        {"File", lagetrans::encoding::text_to_utf8(file) +
+                     (catalogue.scrambled_flag == 1 ? " (scrambled)" : " (plain)")},
+        {"System", lagetrans::encoding::utf16_to_utf8(source.system_name)},
+        {"Ellipsoid", lagetrans::encoding::utf16_to_utf8(source.ellipsoid_name)},
+        {"Projection type", lagetrans::encoding::utf16_to_utf8(source.projection_type)},
         {"Zone number", target_result == 0 || (target_result >= 15 && target_result <= 89)
                             ? std::to_string(target.zone_number) +
                                   (target.zone_number == 0 ? " (no zone prefix)" : "")
@@ -241,7 +241,7 @@ int run_show(const std::vector<std::string> &args) {
         datum.push_back({row.name, datum_value(row, source.record),
                          target_result == 0 ? datum_value(row, target.record) : "-"});
     }
-    const std::string ellipsoid = units_to_utf8(source.ellipsoid_name);
+    const std::string ellipsoid = lagetrans::encoding::utf16_to_utf8(source.ellipsoid_name);
     std::printf("\nDatum shift%s\n%s",
                 ellipsoid.compare(0, 6, "Bessel") == 0
                     ? " (not applied: the ellipsoid is Bessel, the hub datum)"

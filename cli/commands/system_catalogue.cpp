@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/text_output.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ bool starts_with(const lagetrans_char *text, const char *prefix) {
 }  // namespace
 
 std::int32_t read_catalogue(const std::string &directory, Catalogue *catalogue) {
-    const std::vector<lagetrans_char> wide_directory = bytes_to_units(directory);
+    const std::vector<lagetrans_char> wide_directory =
+        lagetrans::encoding::bytes_to_units(directory);
     std::int32_t scrambled_flag = 0;
     std::int32_t count = 0;
     std::int32_t lagestatus[LAGETRANS_MAX_SYSTEMS] = {};
@@ -30,7 +31,8 @@ std::int32_t read_catalogue(const std::string &directory, Catalogue *catalogue) 
     if (result != 0) return result;
     for (std::int32_t i = 0; i < count && i < LAGETRANS_MAX_SYSTEMS; ++i) {
         const lagetrans_char *name = file_names.data() + LAGETRANS_FILE_NAME_SIZE * i;
-        catalogue->entries.push_back({lagestatus[i], entry_codes[i], units_to_bytes(name)});
+        catalogue->entries.push_back(
+            {lagestatus[i], entry_codes[i], lagetrans::encoding::units_to_bytes(name)});
     }
     return 0;
 }
@@ -46,18 +48,18 @@ std::int32_t read_definition(const std::string &directory, const CatalogueEntry 
                              std::int32_t scrambled_flag, SystemRole role,
                              SystemDefinition *definition) {
     std::memset(definition, 0, sizeof *definition);
-    const std::vector<lagetrans_char> wide_directory = bytes_to_units(directory);
-    const std::vector<lagetrans_char> file_name = bytes_to_units(entry.file_name);
+    const std::vector<lagetrans_char> wide_directory =
+        lagetrans::encoding::bytes_to_units(directory);
+    const std::vector<lagetrans_char> file_name =
+        lagetrans::encoding::bytes_to_units(entry.file_name);
     if (role == SystemRole::source) {
         return transla_dll(wide_directory.data(), file_name.data(), scrambled_flag,
-                           entry.lagestatus, definition->system_name,
-                           definition->ellipsoid_name, definition->projection_type,
-                           definition->record);
+                           entry.lagestatus, definition->system_name, definition->ellipsoid_name,
+                           definition->projection_type, definition->record);
     }
     return translz_dll(wide_directory.data(), file_name.data(), scrambled_flag, entry.lagestatus,
                        definition->system_name, definition->ellipsoid_name,
-                       definition->projection_type, &definition->zone_number,
-                       definition->record);
+                       definition->projection_type, &definition->zone_number, definition->record);
 }
 
 bool is_geocentric(const lagetrans_char *projection_type) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "text/decimal_number.h"
-#include "text/text_output.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ std::vector<std::string> header_names(std::string_view line, char separator) {
     if (split_record(line, separator, &fields) != RecordShape::complete) return names;
     std::string scratch;
     for (const FieldSpan &field : fields) {
-        names.push_back(text_to_utf8(std::string(field_value(line, field, &scratch))));
+        names.push_back(
+            lagetrans::encoding::text_to_utf8(std::string(field_value(line, field, &scratch))));
     }
     return names;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/failure_message.h"
-#include "text/text_output.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string line_name(const Record &record) { return "line " + std::to_string(re
 
 std::string point_name(const Record &record, std::string_view id) {
     if (id.empty()) return line_name(record);
-    return line_name(record) + " (" + text_to_utf8(std::string(id)) + ")";
+    return line_name(record) + " (" + lagetrans::encoding::text_to_utf8(std::string(id)) + ")";
 }
 
 }  // namespace
@@ -223,12 +223,13 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 chunk.text.push_back('\n');
                 add_message(&chunk.messages, context,
                             line_name(record) + ": " + table_point.reason +
-                                ", copied unchanged: \"" + text_to_utf8(std::string(text)) +
-                                "\"");
+                                ", copied unchanged: \"" +
+                                lagetrans::encoding::text_to_utf8(std::string(text)) + "\"");
             } else {
                 add_message(&chunk.messages, context,
                             line_name(record) + ": not a point line \"" +
-                                text_to_utf8(std::string(text)) + "\", skipped");
+                                lagetrans::encoding::text_to_utf8(std::string(text)) +
+                                "\", skipped");
             }
             break;
         case RecordKind::point: {
@@ -247,11 +248,10 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             const bool refused = misfit != nullptr && context.strict;
             if (misfit != nullptr) {
                 ++chunk.counts.misfits;
-                add_message(&chunk.messages, context,
-                            point_name(record, id) + ": does not fit the source system (" +
-                                misfit + ")" +
-                                (refused ? ", not transformed (--strict)"
-                                         : "; transformed all the same"));
+                add_message(
+                    &chunk.messages, context,
+                    point_name(record, id) + ": does not fit the source system (" + misfit + ")" +
+                        (refused ? ", not transformed (--strict)" : "; transformed all the same"));
             }
             const bool failed = refused || (code >= 1 && code < 1000);
             const std::string reason = refused ? kMisfitReason : std::to_string(code);
@@ -268,8 +268,7 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 missing = context.height_failure;
                 add_message(&chunk.messages, context,
                             point_name(record, id) + ": " +
-                                describe_failure(code, context.height_model) +
-                                "; point written");
+                                describe_failure(code, context.height_model) + "; point written");
             }
             if (table) {
                 append_table_record(&chunk.text, text, fields, layout.table, out, !failed, missing,

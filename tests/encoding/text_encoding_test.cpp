@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace lagetrans::detail;
+using namespace lagetrans::encoding;
 
 TEST(TextOutput, LibraryTextsBecomeUtf8) {
     EXPECT_EQ(latin1_to_utf8("Gau\xDF-Kr\xFCger \xB0"), "Gau\xC3\x9F-Kr\xC3\xBCger \xC2\xB0");
