@@ -1,4 +1,5 @@
-// Failures of the prepared interface and the German message texts.
+// Failures of the prepared interface, the German message texts and what a
+// result code means for its point.
 #include <vector>
 
 #include "errors/messages.h"
@@ -21,19 +22,29 @@ std::string message(std::int32_t code, const std::string &file) {
 
 namespace {
 
-std::string describe_code(std::int32_t code, const std::string &text) {
+std::string code_with_text(std::int32_t code, const std::string &text) {
     if (text.empty()) return "code " + std::to_string(code);
     return "code " + std::to_string(code) + ": " + text;
 }
 
 }  // namespace
 
+std::string describe_code(std::int32_t code, const std::string &file) {
+    return code_with_text(code, message(code, file));
+}
+
+CodeClass classify_code(std::int32_t code) noexcept {
+    if (code < 1) return CodeClass::success;
+    if (code < 1000) return CodeClass::failed;
+    return CodeClass::height_model_failure;
+}
+
 // The text is composed once, for what() and for text().
 Error::Error(std::int32_t code, std::string file, std::int32_t lagestatus)
     : Error(code, file, lagestatus, message(code, file)) {}
 
 Error::Error(std::int32_t code, std::string file, std::int32_t lagestatus, std::string text)
-    : std::runtime_error(describe_code(code, text)),
+    : std::runtime_error(code_with_text(code, text)),
       code_(code),
       file_(std::move(file)),
       lagestatus_(lagestatus),
