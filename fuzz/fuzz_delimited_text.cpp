@@ -61,7 +61,7 @@ void stand_in_results(Chunk *chunk) {
         if (results.codes[i] == 303) {
             results.x[i] = results.y[i] = results.h[i] = results.H[i] = 0;
         }
-        if (selector_of(points.y[i]) == 3) results.misfits[i] = "a misfit";
+        if (selector_of(points.y[i]) == 3) results.fits[i] = lagetrans::SourceFit::wrong_zone;
     }
 }
 

@@ -23,10 +23,11 @@ bool is_terminal(std::FILE *stream) {
 #endif
 }
 
-ProgressBar::ProgressBar(std::FILE *stream, std::int64_t total, const char *unit)
+ProgressBar::ProgressBar(std::FILE *stream, std::int64_t total, const char *unit, double scale)
     : stream_(stream),
       total_(total > 0 ? total : 1),
       unit_(unit),
+      scale_(scale > 0 ? scale : 1.0),
       start_(std::chrono::steady_clock::now()),
       last_draw_(start_) {}
 
@@ -47,9 +48,12 @@ void ProgressBar::draw(std::int64_t done) {
 
     std::string bar(static_cast<size_t>(filled), '#');
     bar.append(static_cast<size_t>(kBarWidth - filled), '.');
-    std::fprintf(stream_, "\r[%s] %3d%%  %lld/%lld %s  %.0f %s/s ", bar.c_str(),
-                 static_cast<int>(fraction * 100.0), static_cast<long long>(done),
-                 static_cast<long long>(total_), unit_, rate, unit_);
+    // Whole numbers where each counts, one decimal for scaled units.
+    const int decimals = scale_ == 1.0 ? 0 : 1;
+    std::fprintf(stream_, "\r[%s] %3d%%  %.*f/%.*f %s  %.*f %s/s ", bar.c_str(),
+                 static_cast<int>(fraction * 100.0), decimals, static_cast<double>(done) / scale_,
+                 decimals, static_cast<double>(total_) / scale_, unit_, decimals, rate / scale_,
+                 unit_);
     std::fflush(stream_);
     drawn_ = true;
 }

@@ -5,10 +5,10 @@
 
 #include "app/arguments.h"
 #include "app/data_directory.h"
-#include "app/failure_message.h"
 #include "app/table.h"
 #include "commands/commands.h"
 #include "commands/system_catalogue.h"
+#include "lagetrans/prepared.hpp"
 #include "text_encoding.h"
 
 namespace {
@@ -52,7 +52,7 @@ int run_list(const std::vector<std::string> &args) {
     Catalogue catalogue;
     const std::int32_t result = read_catalogue(directory, &catalogue);
     if (result != 0) {
-        report_error(command, describe_failure(result, catalogue_path(directory)));
+        report_error(command, lagetrans::describe_code(result, catalogue_path(directory)));
         return kExitUsage;
     }
 
@@ -66,8 +66,8 @@ int run_list(const std::vector<std::string> &args) {
                                                   SystemRole::source, &definition);
         if (read != 0) {
             report_error(command,
-                         describe_failure(read, definition_path(directory, entry.file_name,
-                                                                catalogue.scrambled_flag)));
+                         lagetrans::describe_code(read, definition_path(directory, entry.file_name,
+                                                                        catalogue.scrambled_flag)));
             status = kExitFailure;
         }
         rows.push_back(

@@ -5,7 +5,7 @@
 
 #include "app/arguments.h"
 #include "commands/commands.h"
-#include "app/failure_message.h"
+#include "lagetrans/prepared.hpp"
 
 namespace {
 
@@ -35,11 +35,11 @@ int run_message(const std::vector<std::string> &args) {
     }
     std::int32_t code;
     if (!parse_int32(parsed.positionals[0], &code)) {
-        return usage_error(command, "the result code \"" + parsed.positionals[0] +
-                                        "\" is not an integer");
+        return usage_error(command,
+                           "the result code \"" + parsed.positionals[0] + "\" is not an integer");
     }
     const std::string file = parsed.positionals.size() == 2 ? parsed.positionals[1] : "";
-    const std::string text = failure_message(code, file);
+    const std::string text = lagetrans::message(code, file);
     if (text.empty()) {
         report_error(command, "code " + std::to_string(code) + " has no message text");
         return kExitFailure;

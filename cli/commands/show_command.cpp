@@ -7,10 +7,10 @@
 
 #include "app/arguments.h"
 #include "app/data_directory.h"
-#include "app/failure_message.h"
 #include "app/table.h"
 #include "commands/commands.h"
 #include "commands/system_catalogue.h"
+#include "lagetrans/prepared.hpp"
 #include "text_encoding.h"
 
 namespace {
@@ -196,14 +196,14 @@ int run_show(const std::vector<std::string> &args) {
     Catalogue catalogue;
     const std::int32_t result = read_catalogue(directory, &catalogue);
     if (result != 0) {
-        report_error(command, describe_failure(result, catalogue_path(directory)));
+        report_error(command, lagetrans::describe_code(result, catalogue_path(directory)));
         return kExitUsage;
     }
     const CatalogueEntry *entry = find_system(catalogue, lagestatus);
     if (entry == nullptr) {
         report_error(command, "Lagestatus " + std::to_string(lagestatus) +
                                   " is not in the catalogue " + catalogue_path(directory) + ": " +
-                                  describe_failure(93, ""));
+                                  lagetrans::describe_code(93, ""));
         return kExitUsage;
     }
     const std::string file = definition_path(directory, entry->file_name, catalogue.scrambled_flag);
@@ -230,7 +230,7 @@ int run_show(const std::vector<std::string> &args) {
     };
     std::fputs(format_table(heading, {}).c_str(), stdout);
     if (source_result != 0) {
-        report_error(command, describe_failure(source_result, file));
+        report_error(command, lagetrans::describe_code(source_result, file));
         return kExitFailure;
     }
     print_plane_and_ellipsoid(source);
@@ -248,7 +248,8 @@ int run_show(const std::vector<std::string> &args) {
                     : "",
                 indented(format_table(datum, {})).c_str());
     if (target_result != 0) {
-        report_error(command, "as a target system: " + describe_failure(target_result, file));
+        report_error(command,
+                     "as a target system: " + lagetrans::describe_code(target_result, file));
         return kExitFailure;
     }
     return kExitSuccess;

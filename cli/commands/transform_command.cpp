@@ -1,27 +1,19 @@
 // lagetrans transform: points from one Lagestatus to another, with a
-// prepared transformation (the directory read once).
-//
-// Files of points go through a pipeline of blocks: this thread reads a
-// block of records, the worker threads parse, transform and format its
-// chunks while the next block is read, and a writer thread writes the
-// finished blocks in input order with their messages. A few blocks are
-// under way at a time, so the memory does not grow with the input.
-// Vector files (GeoPackage, Shapefile, ...) go to vector_files.h.
+// prepared transformation (the directory read once). The options become a
+// request to the text engine (text_transform.h) or, for GIS vector files,
+// to the vector dispatch (vector_dispatch.h).
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
+#include <system_error>
 #include <vector>
 
 #include "app/arguments.h"
-#include "text/block_pipeline.h"
-#include "commands/commands.h"
 #include "app/data_directory.h"
-#include "text/input_lines.h"
-#include "lagetrans/prepared.hpp"
-#include "text/point_records.h"
 #include "app/progress_bar.h"
+#include "commands/commands.h"
+#include "lagetrans/prepared.hpp"
+#include "transform/text_transform.h"
 #include "transform/vector_dispatch.h"
 
 namespace {
@@ -79,8 +71,6 @@ const char *const kHelp =
     "Exit status: 0 all points transformed, 1 some point failed or a line could\n"
     "not be read, 2 wrong arguments or no usable systems.\n";
 
-constexpr size_t kAutomaticThreadsAbove = 4096;  // points in the first block
-constexpr std::int64_t kProgressLinesAbove = 100000;
 constexpr std::int32_t kMaxThreads = 1024;
 constexpr int kMostDecimals = 15;
 
@@ -213,42 +203,14 @@ void report_setup_failure(const lagetrans::Error &failure) {
     }
 }
 
-bool starts_with(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
-
-CoordinateKind coordinate_kind(const lagetrans::System &system) {
-    if (starts_with(system.type, "Geozentrisch")) return CoordinateKind::geocentric;
-    if (starts_with(system.type, "Geographisch")) return CoordinateKind::geographic;
-    return CoordinateKind::plane;
-}
-
-std::string describe_system(const lagetrans::System &system) {
-    return "Lagestatus " + std::to_string(system.lagestatus) + ", " + system.name + " (" +
-           system.ellipsoid + ", " + system.type + ")";
-}
-
-std::string counted(std::int64_t count, const char *one, const char *many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-bool same_file(const std::string &a, const std::string &b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// Checks and transforms the points of a chunk.
-void transform_chunk(const lagetrans::Transformation &transformation, Chunk *chunk) {
-    const ChunkPoints &points = chunk->points;
-    const size_t count = points.x.size();
-    ChunkResults &results = chunk->results;
-    results.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const lagetrans::SourceFit fit =
-            transformation.check_source(points.x[i], points.y[i], points.h[i]);
-        if (fit != lagetrans::SourceFit::fits) results.misfits[i] = lagetrans::describe(fit);
-    }
-    transformation.transform(count, points.x.data(), points.y.data(), points.h.data(),
-                             results.x.data(), results.y.data(), results.h.data(),
-                             results.H.data(), results.codes.data(), 1);
+FileRequest file_request(const Options &options) {
+    FileRequest request;
+    request.input = options.input;
+    request.output = options.output;
+    request.strict = options.strict;
+    request.progress = is_terminal(stderr);
+    request.threads = static_cast<unsigned>(options.threads);
+    return request;
 }
 
 int transform_vector(const Options &options, const lagetrans::Directory &directory,
@@ -257,166 +219,27 @@ int transform_vector(const Options &options, const lagetrans::Directory &directo
         return usage_error(kCommand, "vector files need an INPUT and an OUTPUT file");
     }
     VectorRequest request;
-    request.input = options.input;
-    request.output = options.output;
+    static_cast<FileRequest &>(request) = file_request(options);
     request.format = options.vector_format;
     request.ignore_crs = options.ignore_crs;
     request.keep_failed = options.keep_failed;
-    request.strict = options.strict;
-    request.progress = is_terminal(stderr);
-    request.threads = static_cast<unsigned>(options.threads);
     return transform_vector_file(request, directory, transformation, stderr);
 }
 
+bool same_file(const std::string &a, const std::string &b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 int transform_text(const Options &options, const lagetrans::Transformation &transformation) {
-    const bool from_stdin = options.input == "-";
-    const bool to_stdout = options.output == "-";
-    if (!from_stdin && !to_stdout && same_file(options.input, options.output)) {
+    if (options.input != "-" && options.output != "-" && same_file(options.input, options.output)) {
         return usage_error(kCommand, "the output \"" + options.output + "\" is the input file");
     }
-    std::FILE *input = from_stdin ? stdin : std::fopen(options.input.c_str(), "rb");
-    if (input == nullptr) {
-        report_error(kCommand, "cannot open the input \"" + options.input + "\"");
-        return kExitUsage;
-    }
-    const auto close_input = [&] {
-        if (!from_stdin) std::fclose(input);
-    };
-
-    LayoutRules rules = options.layout;
-    rules.geographic_source = coordinate_kind(transformation.source()) == CoordinateKind::geographic;
-    rules.target = coordinate_kind(transformation.target());
-    InputLines lines(input);
-    RecordReader reader(&lines, rules);
-
-    // The first block is read before the output is opened: columns that
-    // cannot be found are a failed set-up, which writes nothing.
-    std::unique_ptr<Block> first(new Block());
-    std::string error;
-    const bool any = reader.fill(first.get(), &error);
-    if (!error.empty()) {
-        report_error(kCommand, error);
-        close_input();
-        return kExitUsage;
-    }
-
-    std::FILE *output = to_stdout ? stdout : std::fopen(options.output.c_str(), "w");
-    if (output == nullptr) {
-        report_error(kCommand, "cannot open the output \"" + options.output + "\" for writing");
-        close_input();
-        return kExitUsage;
-    }
-
-    std::unique_ptr<ProgressBar> progress;
-    if (!from_stdin && is_terminal(stderr)) {
-        const std::int64_t total = count_lines(options.input);
-        if (total > kProgressLinesAbove) progress.reset(new ProgressBar(stderr, total));
-    }
-
-    int threads = options.threads;
-    if (threads == 0) {
-        size_t points = 0;
-        for (const Record &record : first->records) points += record.kind == RecordKind::pending;
-        const unsigned cores = std::thread::hardware_concurrency();
-        const bool large = first->records.size() == kRecordsPerBlock ||
-                           first->bytes.size() >= kBytesPerBlock || points > kAutomaticThreadsAbove;
-        threads = large && cores > 1 ? static_cast<int>(cores) : 1;
-    }
-
-    FormatContext context;
-    context.command = kCommand;
-    context.height_model = transformation.height_model_path();
-    const lagetrans::HeightDependence dependence = transformation.height_dependence();
-    context.height_failure.ellipsoidal = dependence.ellipsoidal_height;
-    context.height_failure.normal = dependence.normal_height;
-    context.strict = options.strict;
-
-    const std::string systems_header =
-        "# source: " + describe_system(transformation.source()) + "\n" +
-        "# target: " + describe_system(transformation.target()) + "\n";
-    const bool byte_order_mark = reader.byte_order_mark();
-    Counts totals;
-    const auto write = [&](Block &block) {
-        if (block.first) {
-            if (byte_order_mark) std::fputs("\xEF\xBB\xBF", output);
-            if (!options.quiet && block.layout.mode != FileMode::table) {
-                std::fwrite(systems_header.data(), 1, systems_header.size(), output);
-            }
-        }
-        bool messages = false;
-        for (const Chunk &chunk : block.chunks) messages = messages || !chunk.messages.empty();
-        // Messages start on a line of their own, below the bar.
-        if (progress && messages) progress->finish();
-        for (const Chunk &chunk : block.chunks) {
-            std::fwrite(chunk.messages.data(), 1, chunk.messages.size(), stderr);
-            std::fwrite(chunk.text.data(), 1, chunk.text.size(), output);
-            totals.add(chunk.counts);
-        }
-        if (progress) progress->update(totals.lines);
-    };
-    const auto work = [&](Block &block, size_t chunk) {
-        parse_chunk(&block, chunk);
-        transform_chunk(transformation, &block.chunks[chunk]);
-        format_chunk(&block, chunk, context);
-    };
-
-    int result = kExitSuccess;
-    {
-        // Three blocks a worker keep every thread busy while one block is
-        // read and one written.
-        BlockPipeline<Block> pipeline(static_cast<unsigned>(threads),
-                                      static_cast<size_t>(threads) + 3, work, write);
-        // The first block, read before, goes into one of the pipeline's.
-        std::unique_ptr<Block> block = pipeline.empty_block();
-        std::swap(*block, *first);
-        first.reset();
-        bool more = any;
-        while (more) {
-            const size_t chunks = block->chunk_count();
-            pipeline.submit(std::move(block), chunks);
-            block = pipeline.empty_block();
-            more = reader.fill(block.get(), &error) && !pipeline.failed();
-        }
-        pipeline.discard(std::move(block));
-        pipeline.finish();
-    }
-    if (!error.empty()) {
-        // The layout was decided only after the first block.
-        report_error(kCommand, error);
-        result = kExitUsage;
-    }
-    if (progress) progress->finish();
-
-    if (lines.failed()) {
-        report_error(kCommand, "reading the input \"" + options.input + "\" failed");
-        result = kExitUsage;
-    }
-    const bool write_failed = std::fflush(output) != 0 || std::ferror(output) != 0;
-    if (!to_stdout && std::fclose(output) != 0) result = kExitUsage;
-    if (write_failed) {
-        report_error(kCommand, "writing the output \"" + options.output + "\" failed");
-        result = kExitUsage;
-    }
-    close_input();
-    if (result != kExitSuccess) return result;
-
-    if (totals.failed + totals.warned + totals.unreadable + totals.misfits > 0) {
-        std::string summary = counted(totals.points, "point", "points") + ": " +
-                              std::to_string(totals.failed) + " failed";
-        if (totals.warned > 0) {
-            summary += ", " + std::to_string(totals.warned) + " with a height model failure";
-        }
-        if (totals.misfits > 0) {
-            summary += ", " + std::to_string(totals.misfits) + " not fitting the source system";
-        }
-        if (totals.unreadable > 0) {
-            summary += ", " + counted(totals.unreadable, "line", "lines") +
-                       (reader.layout().mode == FileMode::table ? " not read" : " skipped");
-        }
-        report_error(kCommand, summary);
-        if (totals.failed + totals.warned + totals.unreadable > 0) return kExitFailure;
-    }
-    return kExitSuccess;
+    TextRequest request;
+    static_cast<FileRequest &>(request) = file_request(options);
+    request.layout = options.layout;
+    request.quiet = options.quiet;
+    return transform_text_file(request, transformation, stderr);
 }
 
 }  // namespace

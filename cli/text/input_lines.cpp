@@ -62,19 +62,3 @@ bool InputLines::next(std::string *line) {
     return true;
 }
 
-std::int64_t count_lines(const std::string &path) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return -1;
-    std::vector<char> buffer(kBlockSize);
-    std::int64_t lines = 0;
-    char last = '\n';
-    size_t read;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-        for (size_t i = 0; i < read; ++i) lines += buffer[i] == '\n';
-        last = buffer[read - 1];
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return -1;
-    return last == '\n' ? lines : lines + 1;
-}

@@ -36,8 +36,5 @@ private:
     bool failed_ = false;
 };
 
-// Number of lines of the file at path (a last line without a line feed
-// counts); -1 when it cannot be read.
-std::int64_t count_lines(const std::string &path);
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/failure_message.h"
+#include "lagetrans/prepared.hpp"
 #include "text_encoding.h"
 
 namespace {
@@ -191,7 +191,7 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
     Chunk &chunk = block->chunks[chunk_index];
     chunk.text.clear();
     chunk.messages.clear();
-    chunk.counts = Counts();
+    chunk.counts = OutcomeCounts();
     const size_t begin = chunk_index * kRecordsPerChunk;
     const size_t end = std::min(block->records.size(), begin + kRecordsPerChunk);
     const FileLayout &layout = block->layout;
@@ -203,7 +203,6 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
     for (size_t i = begin; i < end; ++i) {
         const Record &record = block->records[i];
         const std::string_view text = block->text(record);
-        chunk.counts.lines += record.lines;
         switch (record.kind) {
         case RecordKind::pending:
         case RecordKind::copied:
@@ -216,7 +215,7 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             break;
         case RecordKind::unread:
         case RecordKind::unreadable:
-            ++chunk.counts.unreadable;
+            ++chunk.counts.unread;
             if (table && record.kind == RecordKind::unreadable) {
                 parse_table_record(text, layout.table, &table_point, &fields);
                 chunk.text.append(text);
@@ -234,41 +233,37 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             break;
         case RecordKind::point: {
             const size_t p = point_index++;
-            ++chunk.counts.points;
             const double out[4] = {results.x[p], results.y[p], results.h[p], results.H[p]};
             const std::int32_t code = results.codes[p];
-            // A point that fails anyway is reported by its code; a misfit
-            // matters where it would give a wrong point with no failure.
-            const char *misfit = code >= 1 && code < 1000 ? nullptr : results.misfits[p];
+            const PointOutcome outcome = point_outcome(code, results.fits[p], context.strict);
             std::string_view id = chunk.points.ids[p];
             if (table) {
                 parse_table_record(text, layout.table, &table_point, &fields);
                 id = table_point.id;
             }
-            const bool refused = misfit != nullptr && context.strict;
-            if (misfit != nullptr) {
-                ++chunk.counts.misfits;
-                add_message(
-                    &chunk.messages, context,
-                    point_name(record, id) + ": does not fit the source system (" + misfit + ")" +
-                        (refused ? ", not transformed (--strict)" : "; transformed all the same"));
+            const bool failed = outcome.failed();
+            chunk.counts.count(failed, outcome.warned(), outcome.misfit != nullptr);
+            if (outcome.misfit != nullptr) {
+                add_message(&chunk.messages, context,
+                            point_name(record, id) + ": does not fit the source system (" +
+                                outcome.misfit + ")" +
+                                (outcome.refused ? ", not transformed (--strict)"
+                                                 : "; transformed all the same"));
             }
-            const bool failed = refused || (code >= 1 && code < 1000);
-            const std::string reason = refused ? kMisfitReason : std::to_string(code);
+            const std::string reason = outcome.refused ? kMisfitReason : std::to_string(code);
             MissingHeights missing;
             if (failed) {
-                ++chunk.counts.failed;
-                if (!refused) {
+                if (!outcome.refused) {
                     add_message(&chunk.messages, context,
                                 point_name(record, id) + ": " +
-                                    describe_failure(code, context.height_model));
+                                    lagetrans::describe_code(code, context.height_model));
                 }
-            } else if (code >= 1000) {
-                ++chunk.counts.warned;
+            } else if (outcome.warned()) {
                 missing = context.height_failure;
                 add_message(&chunk.messages, context,
                             point_name(record, id) + ": " +
-                                describe_failure(code, context.height_model) + "; point written");
+                                lagetrans::describe_code(code, context.height_model) +
+                                "; point written");
             }
             if (table) {
                 append_table_record(&chunk.text, text, fields, layout.table, out, !failed, missing,
@@ -277,7 +272,7 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 append_failure(&chunk.text, layout.points, id, reason);
             } else {
                 append_point(&chunk.text, layout.points, id, layout.target, out, missing);
-                if (code >= 1000) {
+                if (outcome.warned()) {
                     chunk.text.push_back(layout.points.separator);
                     chunk.text.append(reason);
                 }

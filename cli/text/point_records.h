@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/outcome.h"
+#include "lagetrans/prepared.hpp"
 #include "text/column_names.h"
 #include "text/delimited_table.h"
 #include "text/input_lines.h"
@@ -76,31 +78,14 @@ struct ChunkPoints {
 struct ChunkResults {
     std::vector<double> x, y, h, H;
     std::vector<std::int32_t> codes;
-    std::vector<const char *> misfits;  // why a point does not fit its source; nullptr fits
+    std::vector<lagetrans::SourceFit> fits;  // how each point fits its source system
     void resize(size_t count) {
         x.resize(count);
         y.resize(count);
         h.resize(count);
         H.resize(count);
         codes.resize(count);
-        misfits.assign(count, nullptr);
-    }
-};
-
-struct Counts {
-    std::int64_t lines = 0;
-    std::int64_t points = 0;
-    std::int64_t failed = 0;      // codes 1 to 999, and with --strict the misfits
-    std::int64_t warned = 0;      // codes from 1000 on
-    std::int64_t misfits = 0;     // points that do not fit their source system
-    std::int64_t unreadable = 0;  // lines skipped or records copied unread
-    void add(const Counts &other) {
-        lines += other.lines;
-        points += other.points;
-        failed += other.failed;
-        warned += other.warned;
-        misfits += other.misfits;
-        unreadable += other.unreadable;
+        fits.assign(count, lagetrans::SourceFit::fits);
     }
 };
 
@@ -109,7 +94,7 @@ struct Chunk {
     ChunkResults results;
     std::string text;      // output lines
     std::string messages;  // for standard error, one per line
-    Counts counts;
+    OutcomeCounts counts;  // its points and the lines not read
 };
 
 struct Block {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/report.h"
+
 #if defined(LAGETRANS_HAVE_GDAL)
 #include "vector/vector_transform.h"
 #endif
@@ -52,11 +54,9 @@ bool vector_files_supported() { return false; }
 
 int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &,
                           const lagetrans::Transformation &, std::FILE *err) {
-    std::fprintf(err,
-                 "lagetrans transform: %s: this lagetrans was built without GDAL and reads no "
-                 "vector files\n",
-                 request.input.c_str());
-    return 2;
+    report_to(err, "transform",
+              request.input + ": this lagetrans was built without GDAL and reads no vector files");
+    return kExitUsage;
 }
 
 #endif
