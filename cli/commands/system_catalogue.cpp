@@ -4,18 +4,6 @@
 
 #include "text_encoding.h"
 
-namespace {
-
-bool starts_with(const lagetrans_char *text, const char *prefix) {
-    for (size_t i = 0; prefix[i] != '\0'; ++i) {
-        if ((text[i] & 0xFF) != static_cast<unsigned char>(prefix[i])) return false;
-        if (text[i] == 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::int32_t read_catalogue(const std::string &directory, Catalogue *catalogue) {
     const std::vector<lagetrans_char> wide_directory =
         lagetrans::encoding::bytes_to_units(directory);
@@ -60,12 +48,4 @@ std::int32_t read_definition(const std::string &directory, const CatalogueEntry 
     return translz_dll(wide_directory.data(), file_name.data(), scrambled_flag, entry.lagestatus,
                        definition->system_name, definition->ellipsoid_name,
                        definition->projection_type, &definition->zone_number, definition->record);
-}
-
-bool is_geocentric(const lagetrans_char *projection_type) {
-    return starts_with(projection_type, "Geozentrisch");
-}
-
-bool is_geographic(const lagetrans_char *projection_type) {
-    return starts_with(projection_type, "Geographisch");
 }

@@ -48,10 +48,4 @@ std::int32_t read_definition(const std::string &directory, const CatalogueEntry 
                              std::int32_t scrambled_flag, SystemRole role,
                              SystemDefinition *definition);
 
-// True when the projection type begins with "Geozentrisch".
-bool is_geocentric(const lagetrans_char *projection_type);
-
-// True when the projection type begins with "Geographisch".
-bool is_geographic(const lagetrans_char *projection_type);
-
 #endif
