@@ -22,6 +22,7 @@ const char *const kCommand = "transform";
 
 const char *const kHelp =
     "Usage: lagetrans transform [-d DIR] -s LS -t LS [--height e|n] [--threads N]\n"
+    "                           [--evaluation reference|fast]\n"
     "                           [--columns KEY=COL,...] [--order xy|yx] [--decimal .|,]\n"
     "                           [-p M[,D]] [--strict] [--quiet] [INPUT [OUTPUT]]\n"
     "       lagetrans transform [-d DIR] -s LS -t LS [-f FORMAT] [--ignore-crs]\n"
@@ -38,6 +39,10 @@ const char *const kHelp =
     "                       normal heights (n)\n"
     "      --threads N      worker threads (default: all cores for inputs of more\n"
     "                       than 4096 points, else 1)\n"
+    "      --evaluation reference|fast  the exports' evaluation, bit for bit\n"
+    "                       trans_dll's results (reference, default), or fast\n"
+    "                       kernels within nanometres of the exact projections\n"
+    "                       and micrometres of the reference (fast)\n"
     "      --columns KEY=COL,...  the columns of x (northing, latitude), y\n"
     "                       (easting, longitude), h and id, by header name or\n"
     "                       1-based number, e.g. x=Hochwert,y=Rechtswert,h=3\n"
@@ -78,7 +83,7 @@ struct Options {
     std::string directory;
     std::int32_t source_lagestatus = 0;
     std::int32_t target_lagestatus = 0;
-    lagetrans::HeightMode height_mode = lagetrans::HeightMode::ellipsoidal;
+    lagetrans::TransformationOptions transformation;
     std::int32_t threads = 0;  // 0: chosen from the input's size
     bool quiet = false;
     bool strict = false;
@@ -109,7 +114,7 @@ int read_options(const std::vector<std::string> &args, Options *options) {
         {"height", 0, true},       {"threads", 0, true},       {"quiet", 'q', false},
         {"columns", 0, true},      {"order", 0, true},         {"decimal", 0, true},
         {"precision", 'p', true},  {"strict", 0, false},       {"format", 'f', true},
-        {"ignore-crs", 0, false},  {"keep-failed", 0, false},
+        {"ignore-crs", 0, false},  {"keep-failed", 0, false},   {"evaluation", 0, true},
     };
     ParsedArguments parsed;
     std::string error;
@@ -131,12 +136,23 @@ int read_options(const std::vector<std::string> &args, Options *options) {
     if (parsed.has("height")) {
         const std::string &mode = parsed.values["height"];
         if (mode == "e" || mode == "E") {
-            options->height_mode = lagetrans::HeightMode::ellipsoidal;
+            options->transformation.heights = lagetrans::HeightMode::ellipsoidal;
         } else if (mode == "n" || mode == "N") {
-            options->height_mode = lagetrans::HeightMode::normal;
+            options->transformation.heights = lagetrans::HeightMode::normal;
         } else {
             return usage_error(kCommand, "--height takes e (ellipsoidal) or n (normal), not \"" +
                                              mode + "\"");
+        }
+    }
+    if (parsed.has("evaluation")) {
+        const std::string &evaluation = parsed.values["evaluation"];
+        if (evaluation == "reference") {
+            options->transformation.evaluation = lagetrans::Evaluation::reference;
+        } else if (evaluation == "fast") {
+            options->transformation.evaluation = lagetrans::Evaluation::fast;
+        } else {
+            return usage_error(kCommand, "--evaluation takes reference or fast, not \"" +
+                                             evaluation + "\"");
         }
     }
     if (parsed.has("threads")) {
@@ -255,7 +271,7 @@ int run_transform(const std::vector<std::string> &args) {
         const lagetrans::Directory directory(options.directory);
         const lagetrans::Transformation transformation(directory, options.source_lagestatus,
                                                        options.target_lagestatus,
-                                                       options.height_mode);
+                                                       options.transformation);
         if (!options.vector_format.empty() || is_vector_path(options.input)) {
             return transform_vector(options, directory, transformation);
         }

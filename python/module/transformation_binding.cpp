@@ -18,10 +18,13 @@ namespace {
 
 lagetrans::Transformation prepare(const lagetrans::Directory &directory,
                                   std::int32_t source_lagestatus,
-                                  std::int32_t target_lagestatus, bool normal_heights) {
-    return lagetrans::Transformation(
-        directory, source_lagestatus, target_lagestatus,
-        normal_heights ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal);
+                                  std::int32_t target_lagestatus, bool normal_heights,
+                                  bool fast) {
+    lagetrans::TransformationOptions options;
+    options.heights =
+        normal_heights ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal;
+    options.evaluation = fast ? lagetrans::Evaluation::fast : lagetrans::Evaluation::reference;
+    return lagetrans::Transformation(directory, source_lagestatus, target_lagestatus, options);
 }
 
 }  // namespace
@@ -31,7 +34,8 @@ void bind_transformation(py::module_ &module) {
         module, "Transformation",
         "A transformation between two Lagestatus of a loaded directory, prepared once.")
         .def(py::init(&prepare), py::arg("directory"), py::arg("source"), py::arg("target"),
-             py::arg("normal_heights"), py::call_guard<py::gil_scoped_release>())
+             py::arg("normal_heights"), py::arg("fast") = false,
+             py::call_guard<py::gil_scoped_release>())
         .def("source",
              [](const lagetrans::Transformation &t) { return system_tuple(t.source()); })
         .def("target",
@@ -39,6 +43,10 @@ void bind_transformation(py::module_ &module) {
         .def_property_readonly("normal_heights",
                                [](const lagetrans::Transformation &t) {
                                    return t.height_mode() == lagetrans::HeightMode::normal;
+                               })
+        .def_property_readonly("fast",
+                               [](const lagetrans::Transformation &t) {
+                                   return t.evaluation() == lagetrans::Evaluation::fast;
                                })
         .def_property_readonly("height_model_path",
                                [](const lagetrans::Transformation &t) {

@@ -15,6 +15,7 @@ from ._errors import LimitError, TransformError
 from ._messages import message
 
 _HEIGHTS = ("ellipsoidal", "normal")
+_EVALUATIONS = ("reference", "fast")
 _ERRORS = ("nan", "raise")
 
 
@@ -107,6 +108,10 @@ class Transformer:
         heights: "ellipsoidal" when the input heights are ellipsoidal
             heights (``trans_dll``'s mode "E"), "normal" when they are
             normal heights ("N").
+        evaluation: "reference" for ``trans_dll``'s results to the last bit
+            (the default), "fast" for the fast kernels: several times
+            faster, within nanometres of the exact projections and
+            micrometres of the reference (see docs/evaluation.md).
         always_xy: take and give points as (easting, northing) and
             (longitude, latitude), the order of GIS software, instead of
             the library's (northing, easting) and (latitude, longitude).
@@ -124,21 +129,25 @@ class Transformer:
 
     def __init__(self, source: int, target: int,
                  directory: Union[Directory, PathLike, None] = None,
-                 heights: str = "ellipsoidal", *, always_xy: bool = False) -> None:
+                 heights: str = "ellipsoidal", *, evaluation: str = "reference",
+                 always_xy: bool = False) -> None:
         if heights not in _HEIGHTS:
             raise ValueError(f'heights: "ellipsoidal" or "normal", not {heights!r}')
+        if evaluation not in _EVALUATIONS:
+            raise ValueError(f'evaluation: "reference" or "fast", not {evaluation!r}')
         if not isinstance(directory, Directory):
             directory = Directory(directory)
         try:
             self._native = _lagetrans.Transformation(
                 directory._native, operator.index(source), operator.index(target),
-                heights == "normal")
+                heights == "normal", evaluation == "fast")
         except _lagetrans.LoadFailure as failure:
             raise _load_error(failure) from None
         except _lagetrans.LimitFailure as failure:
             raise LimitError(*failure.args) from None
         self._directory = directory
         self._heights = heights
+        self._evaluation = evaluation
         self._always_xy = bool(always_xy)
         self._source = System._from_native(self._native.source())
         self._target = System._from_native(self._native.target())
@@ -162,6 +171,11 @@ class Transformer:
     def heights(self) -> str:
         """"ellipsoidal" or "normal": what the input heights are."""
         return self._heights
+
+    @property
+    def evaluation(self) -> str:
+        """"reference" or "fast": how the points are evaluated."""
+        return self._evaluation
 
     @property
     def always_xy(self) -> bool:
@@ -274,4 +288,5 @@ class Transformer:
 
     def __repr__(self) -> str:
         return (f"Transformer({self._source.lagestatus}, {self._target.lagestatus}, "
-                f"directory={self._directory.path!r}, heights={self._heights!r})")
+                f"directory={self._directory.path!r}, heights={self._heights!r}, "
+                f"evaluation={self._evaluation!r})")
