@@ -53,19 +53,25 @@ void prepared(benchmark::State &state, std::int32_t source, std::int32_t target,
     }
 }
 
+// count points x, y, h after one another, the 64 points over and over.
+std::vector<double> interleaved(const std::vector<Point> &points, std::size_t count) {
+    std::vector<double> in(3 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point &p = points[i & 63];
+        in[3 * i] = p.x;
+        in[3 * i + 1] = p.y;
+        in[3 * i + 2] = p.z;
+    }
+    return in;
+}
+
 // 4096 points per iteration, the 64 points over and over, on one thread.
 void prepared_batch(benchmark::State &state, std::int32_t source, std::int32_t target,
                     const std::vector<Point> &points, lagetrans::Evaluation evaluation) {
     const lagetrans::Transformation transformation =
         prepared_pair(source, target, lagetrans::HeightMode::ellipsoidal, evaluation);
     constexpr std::size_t kCount = 4096;
-    std::vector<double> in(3 * kCount);
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const Point &p = points[i & 63];
-        in[3 * i] = p.x;
-        in[3 * i + 1] = p.y;
-        in[3 * i + 2] = p.z;
-    }
+    const std::vector<double> in = interleaved(points, kCount);
     std::vector<double> out(4 * kCount);
     std::vector<std::int32_t> codes(kCount);
     for (auto _ : state) {
@@ -107,14 +113,7 @@ void BM_prepared_batch_fast_threads_GK3_to_UTM32(benchmark::State &state) {
     const lagetrans::Transformation transformation = prepared_pair(
         103, 432, lagetrans::HeightMode::ellipsoidal, lagetrans::Evaluation::fast);
     constexpr std::size_t kCount = 262144;
-    const std::vector<Point> points = gk3_box();
-    std::vector<double> in(3 * kCount);
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const Point &p = points[i & 63];
-        in[3 * i] = p.x;
-        in[3 * i + 1] = p.y;
-        in[3 * i + 2] = p.z;
-    }
+    const std::vector<double> in = interleaved(gk3_box(), kCount);
     std::vector<double> out(4 * kCount);
     std::vector<std::int32_t> codes(kCount);
     const unsigned threads = static_cast<unsigned>(state.range(0));
