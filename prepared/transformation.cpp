@@ -122,7 +122,9 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,
                                                 pair->source_read.record,
                                                 source->as_target.zone_number);
-    pair->grids = detail::choose_grids(*loaded, source_lagestatus, target_lagestatus, options);
+    pair->grids = detail::choose_grids(*loaded, source_lagestatus, target_lagestatus,
+                                       pair->source_read.record, pair->target_read.record,
+                                       options);
     pair->grid_access = detail::datum_grid_access(&pair->grids);
     pair->datum_step = detail::datum_step_of(pair->grids);
     pair_ = std::move(pair);

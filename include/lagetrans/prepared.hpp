@@ -193,7 +193,9 @@ struct TransformationOptions {
     // The datum grids: nullopt, as the directory's "grids.txt" says; an
     // empty list, the seven parameters (trans_dll's bits); else these NTv2
     // files (paths as given), in priority order, each shifting from the
-    // source's datum to the target's.
+    // source's datum to the target's; a file whose ellipsoids (MAJOR_F,
+    // MINOR_F, MAJOR_T, MINOR_T) are the target's and the source's runs the
+    // other way and is applied inverse.
     std::optional<std::vector<std::string>> grids;
     // A point outside every grid of the pair is transformed with the seven
     // parameters and marked (kGridFallback) instead of failing with

@@ -4,12 +4,29 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lagetrans.h"
+
 namespace lagetrans::detail {
 
 namespace {
 
 bool lists(const std::vector<std::int32_t> &side, std::int32_t lagestatus) {
     return std::find(side.begin(), side.end(), lagestatus) != side.end();
+}
+
+// Semi-axes that agree to a centimetre (files round them).
+bool same_axes(double a, double b, const double *record) {
+    return std::fabs(a - record[LAGETRANS_SEMI_MAJOR]) < 0.01 &&
+           std::fabs(b - record[LAGETRANS_SEMI_MINOR]) < 0.01;
+}
+
+bool runs_backward(const Ntv2Grid &grid, const double *source_record,
+                   const double *target_record) {
+    const bool backward = same_axes(grid.major_from, grid.minor_from, target_record) &&
+                          same_axes(grid.major_to, grid.minor_to, source_record);
+    const bool forward = same_axes(grid.major_from, grid.minor_from, source_record) &&
+                         same_axes(grid.major_to, grid.minor_to, target_record);
+    return backward && !forward;
 }
 
 GridExtent extent_of(const Ntv2Grid &grid) {
@@ -34,12 +51,15 @@ GridExtent extent_of(const Ntv2Grid &grid) {
 }  // namespace
 
 PairGrids choose_grids(const LoadedDirectory &directory, std::int32_t source,
-                       std::int32_t target, const TransformationOptions &options) {
+                       std::int32_t target, const double *source_record,
+                       const double *target_record, const TransformationOptions &options) {
     PairGrids chosen;
     chosen.fallback = options.grid_fallback;
     if (options.grids) {
         for (const std::string &path : *options.grids) {
-            chosen.uses.push_back(GridUse{load_grid_file(path), path, false});
+            std::shared_ptr<const Ntv2Grid> grid = load_grid_file(path);
+            const bool inverse = runs_backward(*grid, source_record, target_record);
+            chosen.uses.push_back(GridUse{std::move(grid), path, inverse});
         }
         return chosen;
     }

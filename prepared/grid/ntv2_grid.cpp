@@ -331,6 +331,14 @@ Ntv2Grid parse_ntv2(const unsigned char *bytes, std::size_t size) {
     const auto system_t = keys.find("SYSTEM_T");
     if (system_f != keys.end()) grid.source_datum = reader.text(system_f->second);
     if (system_t != keys.end()) grid.target_datum = reader.text(system_t->second);
+    const auto axis = [&](const char *key) {
+        const auto found = keys.find(key);
+        return found == keys.end() ? std::nan("") : reader.real(found->second);
+    };
+    grid.major_from = axis("MAJOR_F");
+    grid.minor_from = axis("MINOR_F");
+    grid.major_to = axis("MAJOR_T");
+    grid.minor_to = axis("MINOR_T");
 
     std::size_t record = kHeaderRecords;
     for (std::int32_t i = 0; i < count; ++i) {

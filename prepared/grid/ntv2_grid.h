@@ -51,6 +51,12 @@ struct Ntv2SubGrid {
 struct Ntv2Grid {
     std::string source_datum;  // SYSTEM_F, blanks cut
     std::string target_datum;  // SYSTEM_T
+    // Semi-axes of the two datums' ellipsoids (MAJOR_F, MINOR_F, MAJOR_T,
+    // MINOR_T), metres; NaN where the file does not give one.
+    double major_from = 0;
+    double minor_from = 0;
+    double major_to = 0;
+    double minor_to = 0;
     bool big_endian = false;
     std::vector<Ntv2SubGrid> subgrids;  // file order
     std::vector<std::size_t> top_level;  // sub-grids without a parent, file order
