@@ -31,8 +31,11 @@ lagetrans::Transformation prepared_pair(std::int32_t source, std::int32_t target
                                         lagetrans::HeightMode mode,
                                         lagetrans::Evaluation evaluation) {
     const lagetrans::Directory directory(kSystems);
-    return lagetrans::Transformation(directory, source, target,
-                                     lagetrans::TransformationOptions{mode, evaluation});
+    lagetrans::TransformationOptions options;
+    options.heights = mode;
+    options.evaluation = evaluation;
+    options.grids = std::vector<std::string>();  // the seven parameters, as the PROJ pipelines
+    return lagetrans::Transformation(directory, source, target, options);
 }
 
 void prepared(benchmark::State &state, std::int32_t source, std::int32_t target,

@@ -118,6 +118,16 @@ LoadedDirectory::LoadedDirectory(const std::string &directory)
         systems.push_back(info);
     }
     crs = read_crs_file(path);
+    grid_list = read_grid_list(path);
+    for (const GridListLine &line : grid_list.lines) {
+        if (grids.count(line.path) != 0) continue;
+        LoadedGrid &loaded = grids[line.path];
+        try {
+            loaded.grid = load_grid_file(line.path);
+        } catch (const GridError &error) {
+            loaded.problem = error.reason();
+        }
+    }
 }
 
 const CatalogueSystem *LoadedDirectory::find(std::int32_t lagestatus) const noexcept {

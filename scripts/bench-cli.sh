@@ -55,8 +55,10 @@ dhdn_gk3="+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel \
 etrs89_utm32="+proj=tmerc +lat_0=0 +lon_0=9 +k=0.9996 +x_0=32500000 +y_0=0 +ellps=GRS80 \
 +towgs84=0,0,0 +units=m +axis=neu +no_defs"
 
-lagetrans="$tool transform -q -d $systems -s 103 -t 432 --height e"
-lagetrans_n="$tool transform -q -d $systems -s 103 -t 432 --height n"
+# --no-grid: the seven parameters, as cs2cs applies them here (the example
+# systems shift DHDN to ETRS89 by BeTA2007 otherwise).
+lagetrans="$tool transform -q -d $systems -s 103 -t 432 --no-grid --height e"
+lagetrans_n="$tool transform -q -d $systems -s 103 -t 432 --no-grid --height n"
 lagetrans_fast="$lagetrans --evaluation fast"
 cs2cs_command="cs2cs -f %.4f $dhdn_gk3 +to $etrs89_utm32"
 

@@ -59,8 +59,10 @@ def main() -> None:
     eastings = generator.uniform(3_330_000.0, 3_670_000.0, arguments.points)
     heights = generator.uniform(-50.0, 3000.0, arguments.points)
 
-    transformer = lagetrans.Transformer(103, 432)
-    fast = lagetrans.Transformer(103, 432, evaluation="fast")
+    # The seven parameters, as the PROJ pipeline (the example systems shift
+    # DHDN to ETRS89 by BeTA2007 otherwise).
+    transformer = lagetrans.Transformer(103, 432, grids=False)
+    fast = lagetrans.Transformer(103, 432, evaluation="fast", grids=False)
     proj = pyproj.Transformer.from_pipeline(PIPELINE)
 
     one_time, one = best_of(arguments.repeat, lambda: transformer.transform(

@@ -96,9 +96,11 @@ TEST(FastEvaluation, AgreesWithTheReferenceOverEveryPair) {
                  {lagetrans::HeightMode::ellipsoidal, lagetrans::HeightMode::normal}) {
                 const lagetrans::Transformation reference(loaded, source.lagestatus,
                                                           target.lagestatus, mode);
-                const lagetrans::Transformation fast(
-                    loaded, source.lagestatus, target.lagestatus,
-                    lagetrans::TransformationOptions{mode, lagetrans::Evaluation::fast});
+                lagetrans::TransformationOptions options;
+                options.heights = mode;
+                options.evaluation = lagetrans::Evaluation::fast;
+                const lagetrans::Transformation fast(loaded, source.lagestatus, target.lagestatus,
+                                                     options);
                 ASSERT_EQ(fast.evaluation(), lagetrans::Evaluation::fast);
 
                 // The batch on several threads gives each point's own bits.

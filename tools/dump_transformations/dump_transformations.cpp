@@ -131,9 +131,12 @@ int dump(const std::string &directory, bool fast) {
         const std::vector<std::vector<double>> points = points_in(directory, source);
         for (std::int32_t target : systems) {
             for (char mode : {'E', 'N'}) {
-                const lagetrans::TransformationOptions options{
-                    mode == 'N' ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal,
-                    lagetrans::Evaluation::fast};
+                // The seven parameters, as trans_dll, whatever grids.txt says.
+                lagetrans::TransformationOptions options;
+                options.heights =
+                    mode == 'N' ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal;
+                options.evaluation = lagetrans::Evaluation::fast;
+                options.grids = std::vector<std::string>();
                 const lagetrans::Transformation prepared(loaded, source, target, options);
                 for (size_t i = 0; i < points.size(); ++i) {
                     Result r;
