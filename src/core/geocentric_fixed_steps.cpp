@@ -1,30 +1,40 @@
-#include "core/geocentric_closed_form.h"
+#include "core/geocentric_fixed_steps.h"
 
 #include <cmath>
 
 #include "core/geocentric.h"
 
-std::int32_t geocentric_to_geographic_closed(double a, double b, double x, double y, double z,
-                                             double *plh) {
-    const double e2 = ((a - b) * (a + b)) / (a * a);
-    const double e4 = e2 * e2;
-    const double distance = std::sqrt(x * x + y * y);  // from the polar axis
-    const double p = (distance / a) * (distance / a);
-    const double q = (1.0 - e2) * (z / a) * (z / a);
-    const double r = (p + q - e4) / 6.0;
-    if (!(distance > 0.0) || !(r > 0.0) || !std::isfinite(p + q)) {
-        return geocentric_to_geographic(a, b, x, y, z, plh);
+namespace {
+
+// Passes of Bowring's formula. The first leaves about 1e-13 rad at 10 km
+// above the ellipsoid (2e-10 at 400 km); the second takes that to rounding.
+constexpr int kBowringPasses = 2;
+
+}  // namespace
+
+std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
+                                            double *plh) {
+    const double e2 = ((a - b) * (a + b)) / (a * a);   // e²
+    const double ep2 = ((a - b) * (a + b)) / (b * b);  // e'²
+    const double p = std::sqrt(x * x + y * y);          // distance from the polar axis
+    if (!(p > e2 * a) || !std::isfinite(p + z)) return geocentric_to_geographic(a, b, x, y, z, plh);
+
+    // tan β of the point's direction, then per pass
+    // tan φ = (z + e'²·b·sin³β)/(p − e²·a·cos³β) and tan β = (b/a)·tan φ.
+    double tan_beta = (a * z) / (b * p);
+    double tan_phi = 0.0;
+    for (int pass = 0; pass < kBowringPasses; ++pass) {
+        const double cos_beta = 1.0 / std::sqrt(1.0 + tan_beta * tan_beta);
+        const double sin_beta = tan_beta * cos_beta;
+        tan_phi = (z + ep2 * b * (sin_beta * sin_beta * sin_beta)) /
+                  (p - e2 * a * (cos_beta * cos_beta * cos_beta));
+        tan_beta = (b / a) * tan_phi;
     }
-    const double s = e4 * p * q / (4.0 * r * r * r);
-    const double t = std::cbrt(1.0 + s + std::sqrt(s * (2.0 + s)));
-    const double u = r * (1.0 + t + 1.0 / t);
-    const double v = std::sqrt(u * u + e4 * q);
-    const double w = e2 * (u + v - q) / (2.0 * v);
-    const double k = std::sqrt(u + v + w * w) - w;
-    const double d = k * distance / (k + e2);
-    const double dz = std::sqrt(d * d + z * z);
-    plh[0] = 2.0 * std::atan(z / (d + dz));
-    plh[1] = geocentric_longitude(y, distance);
-    plh[2] = (k + e2 - 1.0) / k * dz;
+    const double cos_phi = 1.0 / std::sqrt(1.0 + tan_phi * tan_phi);
+    const double sin_phi = tan_phi * cos_phi;
+    plh[0] = std::atan(tan_phi);
+    plh[1] = geocentric_longitude(y, p);
+    // h = p·cos φ + z·sin φ − a·√(1 − e²·sin²φ), the distance along the normal.
+    plh[2] = p * cos_phi + z * sin_phi - a * std::sqrt(1.0 - e2 * sin_phi * sin_phi);
     return 0;
 }
