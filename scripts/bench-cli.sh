@@ -5,7 +5,8 @@
 # and the normal height column, and with normal input heights (--height n,
 # the iteration through the Bessel datum), beside PROJ's cs2cs with the same
 # seven-parameter Helmert transformation (EPSG:1776, DHDN to ETRS89 (2)), in
-# one hyperfine run.
+# one hyperfine run. lagetrans runs with --no-grid, so that both use the
+# seven parameters rather than the example systems' BeTA2007.
 #
 # Usage: scripts/bench-cli.sh [RUNS]
 #   BUILD_DIR  build directory holding cli/lagetrans (default: build)
@@ -54,8 +55,8 @@ dhdn_gk3="+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel \
 etrs89_utm32="+proj=tmerc +lat_0=0 +lon_0=9 +k=0.9996 +x_0=32500000 +y_0=0 +ellps=GRS80 \
 +towgs84=0,0,0 +units=m +axis=neu +no_defs"
 
-lagetrans="$tool transform -q -d $systems -s 103 -t 432 --height e"
-lagetrans_n="$tool transform -q -d $systems -s 103 -t 432 --height n"
+lagetrans="$tool transform -q -d $systems --no-grid -s 103 -t 432 --height e"
+lagetrans_n="$tool transform -q -d $systems --no-grid -s 103 -t 432 --height n"
 cs2cs_command="cs2cs -f %.4f $dhdn_gk3 +to $etrs89_utm32"
 
 # The two agree on the positions (cs2cs carries the height unchanged, as its

@@ -58,7 +58,8 @@ def main() -> None:
     eastings = generator.uniform(3_330_000.0, 3_670_000.0, arguments.points)
     heights = generator.uniform(-50.0, 3000.0, arguments.points)
 
-    transformer = lagetrans.Transformer(103, 432)
+    # The seven parameters, as the pipeline (not the example systems' BeTA2007).
+    transformer = lagetrans.Transformer(103, 432, grids=False)
     proj = pyproj.Transformer.from_pipeline(PIPELINE)
 
     one_time, one = best_of(arguments.repeat, lambda: transformer.transform(
