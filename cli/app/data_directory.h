@@ -13,6 +13,9 @@
 // when none does.
 std::string default_data_directory();
 
+// The directory of the running executable, empty where it cannot be found.
+std::string executable_directory();
+
 // The directory text the library receives: trailing separators removed
 // (a lone "/" stays). Returns false with an error text when the library
 // cannot take it whole (more than 99 bytes, or empty).
