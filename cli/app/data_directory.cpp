@@ -8,7 +8,8 @@
 #include <unistd.h>
 #endif
 
-#include "lagetrans.h"
+#include "app/report.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool is_separator(char c) {
 }
 
 bool has_catalogue(const std::string &directory) {
-    std::FILE *file = std::fopen(catalogue_path(directory).c_str(), "rb");
+    std::FILE *file = std::fopen((directory + kSeparator + "DEFAULT").c_str(), "rb");
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
@@ -86,10 +87,10 @@ bool library_directory(const std::string &given, std::string *directory, std::st
         *error = "the directory contains a NUL byte";
         return false;
     }
-    if (text.size() > LAGETRANS_FILE_NAME_SIZE - 1) {
+    if (text.size() > lagetrans::kMaxDirectoryBytes) {
         *error = "the directory \"" + text + "\" is " + std::to_string(text.size()) +
                  " bytes long; the library takes at most " +
-                 std::to_string(LAGETRANS_FILE_NAME_SIZE - 1) +
+                 std::to_string(lagetrans::kMaxDirectoryBytes) +
                  " (use a shorter or relative path)";
         return false;
     }
@@ -107,16 +108,22 @@ bool choose_directory(const std::string *given, std::string *directory, std::str
     return library_directory(found, directory, error);
 }
 
-std::string library_path(const std::string &directory, const std::string &file_name) {
-    if (directory == ".") return file_name;
-    return directory + kSeparator + file_name;
+void report_load_notes(const char *command, const lagetrans::Directory &directory) {
+    for (const lagetrans::LoadNote &note : directory.notes()) {
+        std::string where = lagetrans::encoding::text_to_utf8(note.file);
+        if (note.line > 0) where += ", line " + std::to_string(note.line);
+        report_error(command, where + ": " + note.text);
+    }
 }
 
-std::string catalogue_path(const std::string &directory) {
-    return library_path(directory, "DEFAULT");
-}
-
-std::string definition_path(const std::string &directory, const std::string &base_name,
-                            int scrambled_flag) {
-    return library_path(directory, base_name + (scrambled_flag == 1 ? ".tr0" : ".tra"));
+std::optional<lagetrans::Directory> load_directory(const char *command,
+                                                   const std::string &directory) {
+    try {
+        lagetrans::Directory loaded(directory);
+        report_load_notes(command, loaded);
+        return loaded;
+    } catch (const std::exception &failure) {
+        report_error(command, failure.what());
+        return std::nullopt;
+    }
 }
