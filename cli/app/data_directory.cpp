@@ -1,6 +1,7 @@
 #include "app/data_directory.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -58,20 +59,18 @@ std::string executable_directory() {
 }  // namespace
 
 std::string default_data_directory() {
-    // An installed tool takes the data installed with it; a tool in its
-    // build tree finds no share folder beside it and takes the source's.
-#if defined(LAGETRANS_INSTALL_RELATIVE_DATA_DIR)
+    // The data beside the executable, where it is installed or, in a build
+    // tree, copied by the build: never a path of the machine that built it.
+#if defined(LAGETRANS_RELATIVE_DATA_DIR)
     const std::string beside = executable_directory();
     if (!beside.empty()) {
-        const std::string installed = beside + kSeparator + LAGETRANS_INSTALL_RELATIVE_DATA_DIR;
-        if (has_catalogue(installed)) return installed;
+        // The executable's directory is a real one (the link resolved), so
+        // "bin/.." can be taken out by the letters: a shorter path for the
+        // library's 99 bytes.
+        const std::string data =
+            (std::filesystem::path(beside) / LAGETRANS_RELATIVE_DATA_DIR).lexically_normal().string();
+        if (has_catalogue(data)) return data;
     }
-#endif
-#if defined(LAGETRANS_SOURCE_DATA_DIR)
-    if (has_catalogue(LAGETRANS_SOURCE_DATA_DIR)) return LAGETRANS_SOURCE_DATA_DIR;
-#endif
-#if defined(LAGETRANS_INSTALL_DATA_DIR)
-    if (has_catalogue(LAGETRANS_INSTALL_DATA_DIR)) return LAGETRANS_INSTALL_DATA_DIR;
 #endif
     return std::string();
 }

@@ -8,11 +8,10 @@
 
 #include "lagetrans/prepared.hpp"
 
-// The directory used without -d: the installed copy beside the executable
-// (<prefix>/bin/../share/lagetrans/systems), else data/systems of the
-// source tree this tool was built from, else the installed copy at the
-// configured prefix; the first that holds a catalogue "DEFAULT". Empty
-// when none does.
+// The directory used without -d: the example systems found relative to
+// the executable, as installed (<prefix>/bin/../share/lagetrans/systems)
+// or as the build copies them beside the tool in its build tree, when they
+// hold a catalogue "DEFAULT". Empty when they do not.
 std::string default_data_directory();
 
 // The directory text the library receives: trailing separators removed
