@@ -67,8 +67,9 @@ std::string default_data_directory() {
         // The executable's directory is a real one (the link resolved), so
         // "bin/.." can be taken out by the letters: a shorter path for the
         // library's 99 bytes.
-        const std::string data =
-            (std::filesystem::path(beside) / LAGETRANS_RELATIVE_DATA_DIR).lexically_normal().string();
+        const std::string data = (std::filesystem::path(beside) / LAGETRANS_RELATIVE_DATA_DIR)
+                                     .lexically_normal()
+                                     .string();
         if (has_catalogue(data)) return data;
     }
 #endif

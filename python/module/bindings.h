@@ -8,6 +8,9 @@
 // lagetrans::Error and lagetrans::LimitError, and message().
 void bind_failures(pybind11::module_ &module);
 
+// The class System and the values of SystemKind.
+void bind_system(pybind11::module_ &module);
+
 // The class Directory.
 void bind_directory(pybind11::module_ &module);
 

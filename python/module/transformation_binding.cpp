@@ -10,7 +10,6 @@
 #include "bindings.h"
 #include "lagetrans/prepared.hpp"
 #include "point_batch.h"
-#include "system_tuple.h"
 
 namespace py = pybind11;
 
@@ -32,10 +31,8 @@ void bind_transformation(py::module_ &module) {
         "A transformation between two Lagestatus of a loaded directory, prepared once.")
         .def(py::init(&prepare), py::arg("directory"), py::arg("source"), py::arg("target"),
              py::arg("normal_heights"), py::call_guard<py::gil_scoped_release>())
-        .def("source",
-             [](const lagetrans::Transformation &t) { return system_tuple(t.source()); })
-        .def("target",
-             [](const lagetrans::Transformation &t) { return system_tuple(t.target()); })
+        .def("source", &lagetrans::Transformation::source)
+        .def("target", &lagetrans::Transformation::target)
         .def_property_readonly("normal_heights",
                                [](const lagetrans::Transformation &t) {
                                    return t.height_mode() == lagetrans::HeightMode::normal;
@@ -56,6 +53,18 @@ void bind_transformation(py::module_ &module) {
         .def("transform", &transform_batch, py::arg("x"), py::arg("y"), py::arg("h"),
              py::arg("threads"))
         .def("check_source", &check_batch, py::arg("x"), py::arg("y"), py::arg("h"));
+
+    py::list fits;
+    for (const auto &[name, fit] : {std::pair{"FITS", lagetrans::SourceFit::fits},
+                                    {"NOT_FINITE", lagetrans::SourceFit::not_finite},
+                                    {"WRONG_ZONE", lagetrans::SourceFit::wrong_zone},
+                                    {"BEYOND_QUADRANT", lagetrans::SourceFit::beyond_quadrant},
+                                    {"LATITUDE_RANGE", lagetrans::SourceFit::latitude_range},
+                                    {"LONGITUDE_RANGE", lagetrans::SourceFit::longitude_range},
+                                    {"FAR_FROM_SURFACE", lagetrans::SourceFit::far_from_surface}}) {
+        fits.append(py::make_tuple(name, static_cast<int>(fit)));
+    }
+    module.attr("SOURCE_FITS") = fits;
 
     module.def(
         "describe_fit",

@@ -23,11 +23,11 @@ of the C function ``trans_dll`` to the last bit.
 GeoDataFrames.
 """
 
-from ._directory import Directory, System, default_systems
+from ._directory import Directory, LoadNote, System, SystemKind, default_systems
 from ._errors import Error, LimitError, LoadError, TransformError
 from ._messages import message
 from ._transformer import HeightDependence, SourceFit, TransformResult, Transformer
-from ._version import __version__
+from ._lagetrans import __version__
 
 __all__ = [
     "Directory",
@@ -35,8 +35,10 @@ __all__ = [
     "HeightDependence",
     "LimitError",
     "LoadError",
+    "LoadNote",
     "SourceFit",
     "System",
+    "SystemKind",
     "TransformError",
     "TransformResult",
     "Transformer",

@@ -49,23 +49,18 @@ class HeightDependence(NamedTuple):
     normal_height: bool
 
 
-class SourceFit(enum.IntEnum):
-    """How a point fits its source system (see
-    :meth:`Transformer.check_source`)."""
-
-    FITS = 0
-    NOT_FINITE = 1
-    WRONG_ZONE = 2
-    BEYOND_QUADRANT = 3
-    LATITUDE_RANGE = 4
-    LONGITUDE_RANGE = 5
-    FAR_FROM_SURFACE = 6
-
+class _SourceFitBase(enum.IntEnum):
     @property
     def description(self) -> str:
         """A short English description, such as "easting of another zone"
         ("" for FITS)."""
         return _lagetrans.describe_fit(int(self))
+
+
+SourceFit = _SourceFitBase("SourceFit", _lagetrans.SOURCE_FITS, module=__name__)
+SourceFit.__doc__ = """How a point fits its source system (see :meth:`Transformer.check_source`):
+FITS, NOT_FINITE, WRONG_ZONE, BEYOND_QUADRANT, LATITUDE_RANGE,
+LONGITUDE_RANGE, FAR_FROM_SURFACE."""
 
 
 ArrayLike = Union[float, Sequence[float], np.ndarray]
@@ -117,6 +112,8 @@ class Transformer:
             does not list a Lagestatus, 7 to 89 or 100 for a definition
             file that cannot be read, the catalogue's codes when a path is
             given that cannot be loaded.
+        LimitError: the points would read a height model whose grid is too
+            large to hold.
 
     A Transformer holds no Python state that changes and may be used from
     any number of threads at once.
