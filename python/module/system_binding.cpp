@@ -35,15 +35,12 @@ void bind_system(py::module_ &module) {
         .def_property_readonly("kind", [](const System &s) { return static_cast<int>(s.kind); })
         .def_readonly("zone_number", &System::zone_number);
 
-    // The values of the interface's enumerations, by name, for the Python
-    // layer's enum classes.
-    py::list kinds;
-    for (const auto &[name, kind] : {std::pair{"SOLDNER", lagetrans::SystemKind::soldner},
-                                     {"GAUSS_KRUEGER", lagetrans::SystemKind::gauss_krueger},
-                                     {"GEOGRAPHIC", lagetrans::SystemKind::geographic},
-                                     {"GEOCENTRIC", lagetrans::SystemKind::geocentric},
-                                     {"UNKNOWN", lagetrans::SystemKind::unknown}}) {
-        kinds.append(py::make_tuple(name, static_cast<int>(kind)));
-    }
-    module.attr("SYSTEM_KINDS") = kinds;
+    using lagetrans::SystemKind;
+    module.attr("SYSTEM_KINDS") = enum_values<SystemKind>({
+        {"SOLDNER", SystemKind::soldner},
+        {"GAUSS_KRUEGER", SystemKind::gauss_krueger},
+        {"GEOGRAPHIC", SystemKind::geographic},
+        {"GEOCENTRIC", SystemKind::geocentric},
+        {"UNKNOWN", SystemKind::unknown},
+    });
 }

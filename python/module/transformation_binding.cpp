@@ -54,17 +54,16 @@ void bind_transformation(py::module_ &module) {
              py::arg("threads"))
         .def("check_source", &check_batch, py::arg("x"), py::arg("y"), py::arg("h"));
 
-    py::list fits;
-    for (const auto &[name, fit] : {std::pair{"FITS", lagetrans::SourceFit::fits},
-                                    {"NOT_FINITE", lagetrans::SourceFit::not_finite},
-                                    {"WRONG_ZONE", lagetrans::SourceFit::wrong_zone},
-                                    {"BEYOND_QUADRANT", lagetrans::SourceFit::beyond_quadrant},
-                                    {"LATITUDE_RANGE", lagetrans::SourceFit::latitude_range},
-                                    {"LONGITUDE_RANGE", lagetrans::SourceFit::longitude_range},
-                                    {"FAR_FROM_SURFACE", lagetrans::SourceFit::far_from_surface}}) {
-        fits.append(py::make_tuple(name, static_cast<int>(fit)));
-    }
-    module.attr("SOURCE_FITS") = fits;
+    using lagetrans::SourceFit;
+    module.attr("SOURCE_FITS") = enum_values<SourceFit>({
+        {"FITS", SourceFit::fits},
+        {"NOT_FINITE", SourceFit::not_finite},
+        {"WRONG_ZONE", SourceFit::wrong_zone},
+        {"BEYOND_QUADRANT", SourceFit::beyond_quadrant},
+        {"LATITUDE_RANGE", SourceFit::latitude_range},
+        {"LONGITUDE_RANGE", SourceFit::longitude_range},
+        {"FAR_FROM_SURFACE", SourceFit::far_from_surface},
+    });
 
     module.def(
         "describe_fit",
