@@ -188,6 +188,20 @@ LoadedDirectory::LoadedDirectory(const std::string &directory, std::int64_t max_
         notes.push_back({height_model_file, 0, height_model_limit});
     }
     crs = read_crs_file(path, &notes);
+    // A faulty grids.txt or grid file fails the transformations that would
+    // use it (GridError); the load notes it.
+    grid_list = read_grid_list(path);
+    if (!grid_list.problem.empty()) notes.push_back({grid_list.path, 0, grid_list.problem});
+    for (const GridListLine &line : grid_list.lines) {
+        if (grids.count(line.path) != 0) continue;
+        LoadedGrid &loaded = grids[line.path];
+        try {
+            loaded.grid = load_grid_file(line.path);
+        } catch (const GridError &error) {
+            loaded.problem = error.reason();
+            notes.push_back({line.path, 0, loaded.problem});
+        }
+    }
 }
 
 const CatalogueSystem *LoadedDirectory::find(std::int32_t lagestatus) const noexcept {

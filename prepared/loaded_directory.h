@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/system_definition.h"
+#include "grid/grid_file.h"
 #include "lagetrans/prepared.hpp"
 #include "loaded_height_model.h"
 
@@ -34,6 +35,12 @@ struct CatalogueSystem {
     DefinitionRead as_target;
 };
 
+// A grid file named in "grids.txt", as loaded: the grid, or why not.
+struct LoadedGrid {
+    std::shared_ptr<const Ntv2Grid> grid;
+    std::string problem;
+};
+
 struct LoadedDirectory {
     // Reads everything; throws Error for a catalogue that cannot be read.
     // A height model whose grid holds more than max_grid_values values is
@@ -51,6 +58,8 @@ struct LoadedDirectory {
     std::unique_ptr<const LoadedHeightModel> height_model;
     std::string height_model_limit;
     std::map<std::int32_t, std::string> crs;
+    GridList grid_list;
+    std::map<std::string, LoadedGrid> grids;  // by path, each file of grid_list once
     std::vector<LoadNote> notes;
 
     // The first entry with this Lagestatus, or nullptr.
