@@ -237,7 +237,8 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             const PointOutcome outcome = point_outcome(code, results.fits[p], context.strict);
             const std::string_view id = table ? chunk.table[i - begin].id : chunk.points.ids[p];
             const bool failed = outcome.failed();
-            chunk.counts.count(failed, outcome.warned(), outcome.misfit != nullptr);
+            chunk.counts.count(failed, outcome.warned(), outcome.misfit != nullptr,
+                               outcome.fallback);
             if (outcome.misfit != nullptr) {
                 add_message(&chunk.messages, context,
                             point_name(record, id) + ": does not fit the source system (" +
@@ -267,7 +268,8 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 append_failure(&chunk.text, layout.points, id, reason);
             } else {
                 append_point(&chunk.text, layout.points, id, layout.target, out, missing);
-                if (outcome.warned()) {
+                // The code column marks what the point rests on.
+                if (outcome.warned() || outcome.fallback) {
                     chunk.text.push_back(layout.points.separator);
                     chunk.text.append(reason);
                 }

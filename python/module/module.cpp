@@ -13,6 +13,7 @@ PYBIND11_MODULE(_lagetrans, module) {
         "part of lagetrans; use the package lagetrans itself).";
     module.attr("__version__") = lagetrans::version();
     module.attr("MAX_DIRECTORY_BYTES") = lagetrans::kMaxDirectoryBytes;
+    module.attr("GRID_FALLBACK") = lagetrans::kGridFallback;
     bind_failures(module);
     bind_system(module);
     bind_directory(module);

@@ -7,6 +7,7 @@ import numpy.typing as npt
 
 __version__: str
 MAX_DIRECTORY_BYTES: int
+GRID_FALLBACK: int
 SYSTEM_KINDS: List[Tuple[str, int]]
 SOURCE_FITS: List[Tuple[str, int]]
 
@@ -28,6 +29,13 @@ class LoadFailure(RuntimeError):
 
 class LimitFailure(MemoryError): ...
 
+class GridFailure(OSError):
+    # args: (file, reason)
+    args: Tuple[bytes, str]
+
+# (path, inverse, source_datum, target_datum, subgrids, (south, north, west, east))
+_DatumGridTuple = Tuple[bytes, bool, bytes, bytes, int, Tuple[float, float, float, float]]
+
 def message(code: int, file: bytes) -> bytes: ...
 def describe_fit(fit: int) -> str: ...
 
@@ -45,7 +53,10 @@ class Directory:
 
 class Transformation:
     def __init__(self, directory: Directory, source: int, target: int,
-                 normal_heights: bool) -> None: ...
+                 normal_heights: bool, grids: Optional[List[bytes]],
+                 grid_fallback: bool) -> None: ...
+    @property
+    def datum_step(self) -> Tuple[Tuple[_DatumGridTuple, ...], bool, bytes]: ...
     def source(self) -> System: ...
     def target(self) -> System: ...
     @property
