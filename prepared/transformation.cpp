@@ -86,16 +86,17 @@ std::int32_t PreparedPair::transform(const double *in, double *out) const noexce
 Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
                                std::int32_t target_lagestatus, HeightMode heights)
     : Transformation(directory, source_lagestatus, target_lagestatus,
-                     TransformationOptions{heights, std::nullopt, false}) {}
+                     TransformationOptions{heights, Evaluation::reference, std::nullopt, false}) {}
 
 Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
                                std::int32_t target_lagestatus,
                                const TransformationOptions &options) {
-    const HeightMode heights = options.heights;
     auto pair = std::make_shared<detail::PreparedPair>();
     const std::shared_ptr<const detail::LoadedDirectory> &loaded = directory.data_;
     pair->directory = loaded;
-    pair->mode = heights;
+    pair->mode = options.heights;
+    pair->evaluation = options.evaluation;
+    const HeightMode heights = options.heights;
 
     // The source is found and checked in full before the target is looked
     // up, so that the failure reported is the one trans_dll reports.
@@ -131,7 +132,9 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
         pair->model = height_model_files(loaded->path.c_str());
     }
     prepare_pair(pair->source_read.projection_type, pair->source_read.record,
-                 pair->target_read.projection_type, pair->target_read.record, &pair->setup);
+                 pair->target_read.projection_type, pair->target_read.record,
+                 options.evaluation == Evaluation::fast ? kFastEvaluation : kReferenceEvaluation,
+                 &pair->setup);
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,
                                                 pair->source_read.record,
                                                 source->as_target.zone_number);
@@ -148,6 +151,8 @@ const System &Transformation::source() const noexcept { return pair_->source; }
 const System &Transformation::target() const noexcept { return pair_->target; }
 
 HeightMode Transformation::height_mode() const noexcept { return pair_->mode; }
+
+Evaluation Transformation::evaluation() const noexcept { return pair_->evaluation; }
 
 std::string Transformation::height_model_path() const {
     return pair_->directory->height_model_file;

@@ -35,7 +35,8 @@ bool has_catalogue(const std::string &directory) {
     return true;
 }
 
-// Directory of the running executable, empty where it cannot be found.
+}  // namespace
+
 std::string executable_directory() {
     char path[4096];
 #if defined(_WIN32)
@@ -55,8 +56,6 @@ std::string executable_directory() {
     if (end == 0) return std::string();
     return text.substr(0, end - 1);
 }
-
-}  // namespace
 
 std::string default_data_directory() {
     // The data beside the executable, where it is installed or, in a build

@@ -14,6 +14,9 @@
 // hold a catalogue "DEFAULT". Empty when they do not.
 std::string default_data_directory();
 
+// The directory of the running executable, empty where it cannot be found.
+std::string executable_directory();
+
 // The directory text the library receives: trailing separators removed
 // (a lone "/" stays). Returns false with an error text when the library
 // cannot take it whole (longer than lagetrans::kMaxDirectoryBytes, or empty).

@@ -250,9 +250,51 @@ enum class HeightMode {
     normal        // input heights are normal heights ("N")
 };
 
+// How a Transformation evaluates its points (docs/evaluation.md).
+//
+// reference: the exports' evaluation, bit for bit trans_dll's results (the
+//   contract above). Every series is summed to its tolerance and the complex
+//   and geodesic relations are solved by iteration. Choose it wherever
+//   results are compared with, or stored beside, coordinates that trans_dll
+//   computed, and wherever results must be reproducible to the last bit.
+// fast: the same steps in the same order with kernels of fixed cost for the
+//   costly ones: Gauss-Krueger and UTM by Krüger's series in the third
+//   flattening (sixth order, Clenshaw summation, through the conformal
+//   latitude), Soldner by Karney's geodesic series, geocentric to
+//   geographic coordinates in closed form (also inside the height model);
+//   the normal-height iteration keeps its structure and calls these
+//   kernels. About four times faster per point; for bulk work where
+//   nanometres do not matter.
+//
+// The accuracy contract of fast:
+// - Each fast projection is within 10 nm and 1e-13 rad of the exact one
+//   (GeographicLib's TransverseMercatorExact to 6 degrees from the central
+//   meridian, its CassiniSoldner to 2 degrees from the origin), on every
+//   ellipsoid of the earth; the reference evaluation is within 20 nm
+//   (forward) and 3.2e-13 rad (inverse) of the exact transverse Mercator and
+//   0.014 mm of the exact Soldner.
+// - So against the reference a point differs, over the example systems'
+//   areas, by at most 0.02 mm in position where a Soldner system is
+//   involved, 3 µm and 2.5e-11 degrees where the source is a Gauss-Krueger
+//   system (the reference's inverse latitude), 1 µm and 1e-11 degrees
+//   otherwise, and 1 µm in heights.
+// - Every point that the reference transforms, the fast evaluation
+//   transforms, with the same code (0, or from 1000 on). A fast kernel
+//   always ends, so a point far outside every system's area on which a
+//   reference series gives up (501, 403) may be transformed; a kernel that
+//   gives no finite coordinates fails with the code of the reference's step
+//   (501, 303, 403, 203, 206).
+// - A point gives the same bits alone, in a batch and on any number of
+//   threads. Builds by other compilers or maths libraries may differ in the
+//   last bits (GCC and clang 14 agree bit for bit on Debian 12).
+// - An ellipsoid whose third flattening is negative or exceeds 0.02 (none
+//   of the earth's) keeps the reference kernels.
+enum class Evaluation { reference, fast };
+
 // How a Transformation is computed beside its two systems.
 struct TransformationOptions {
     HeightMode heights = HeightMode::ellipsoidal;
+    Evaluation evaluation = Evaluation::reference;
     // The datum grids: nullopt, as the directory's "grids.txt" says; an
     // empty list, the seven parameters (trans_dll's bits); else these NTv2
     // files (paths as given), in priority order, each shifting from the
@@ -424,6 +466,7 @@ public:
     const System &source() const noexcept;
     const System &target() const noexcept;
     HeightMode height_mode() const noexcept;
+    Evaluation evaluation() const noexcept;
     // The path of the directory's height model, as named in messages for
     // codes from 1000 on.
     std::string height_model_path() const;
