@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/height_flags.h"
+#include "core/height_model_access.h"
+#include "core/system_type.h"
 #include "core/transformation.h"
 #include "grid/grid_choice.h"
 #include "lagetrans/prepared.hpp"
@@ -117,7 +119,18 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     choose_height_flags(heights == HeightMode::normal, pair->source_read.projection_type,
                         pair->target_read.projection_type, &pair->source_height_flag,
                         &pair->target_height_flag);
-    pair->model = loaded->height_model.access();
+    if (loaded->height_model) {
+        pair->model = loaded->height_model->access();
+    } else {
+        // The height steps read the model where a height flag is set, or
+        // for the normal height of a target on the Bessel ellipsoid. A pair
+        // that never does takes the file access, which it does not use.
+        const bool reads_model = pair->source_height_flag == -1 ||
+                                 pair->target_height_flag == -1 ||
+                                 is_bessel_ellipsoid(pair->target_read.ellipsoid_name);
+        if (reads_model) throw LimitError(loaded->height_model_limit);
+        pair->model = height_model_files(loaded->path.c_str());
+    }
     prepare_pair(pair->source_read.projection_type, pair->source_read.record,
                  pair->target_read.projection_type, pair->target_read.record,
                  options.evaluation == Evaluation::fast ? kFastEvaluation : kReferenceEvaluation,
@@ -142,7 +155,7 @@ HeightMode Transformation::height_mode() const noexcept { return pair_->mode; }
 Evaluation Transformation::evaluation() const noexcept { return pair_->evaluation; }
 
 std::string Transformation::height_model_path() const {
-    return pair_->directory->height_model.path();
+    return pair_->directory->height_model_file;
 }
 
 std::int32_t Transformation::source_height_flag() const noexcept {

@@ -289,6 +289,7 @@ int run_transform(const std::vector<std::string> &args) {
     // output is opened, so that a failed set-up writes nothing.
     try {
         const lagetrans::Directory directory(options.directory);
+        report_load_notes(kCommand, directory);
         const lagetrans::Transformation transformation(directory, options.source_lagestatus,
                                                        options.target_lagestatus,
                                                        options.transformation);

@@ -12,7 +12,6 @@
 #include "bindings.h"
 #include "lagetrans/prepared.hpp"
 #include "point_batch.h"
-#include "system_tuple.h"
 
 namespace py = pybind11;
 
@@ -63,10 +62,8 @@ void bind_transformation(py::module_ &module) {
              py::arg("fast") = false,
              py::call_guard<py::gil_scoped_release>())
         .def_property_readonly("datum_step", &datum_step)
-        .def("source",
-             [](const lagetrans::Transformation &t) { return system_tuple(t.source()); })
-        .def("target",
-             [](const lagetrans::Transformation &t) { return system_tuple(t.target()); })
+        .def("source", &lagetrans::Transformation::source)
+        .def("target", &lagetrans::Transformation::target)
         .def_property_readonly("normal_heights",
                                [](const lagetrans::Transformation &t) {
                                    return t.height_mode() == lagetrans::HeightMode::normal;
@@ -91,6 +88,17 @@ void bind_transformation(py::module_ &module) {
         .def("transform", &transform_batch, py::arg("x"), py::arg("y"), py::arg("h"),
              py::arg("threads"))
         .def("check_source", &check_batch, py::arg("x"), py::arg("y"), py::arg("h"));
+
+    using lagetrans::SourceFit;
+    module.attr("SOURCE_FITS") = enum_values<SourceFit>({
+        {"FITS", SourceFit::fits},
+        {"NOT_FINITE", SourceFit::not_finite},
+        {"WRONG_ZONE", SourceFit::wrong_zone},
+        {"BEYOND_QUADRANT", SourceFit::beyond_quadrant},
+        {"LATITUDE_RANGE", SourceFit::latitude_range},
+        {"LONGITUDE_RANGE", SourceFit::longitude_range},
+        {"FAR_FROM_SURFACE", SourceFit::far_from_surface},
+    });
 
     module.def(
         "describe_fit",

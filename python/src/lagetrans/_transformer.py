@@ -105,7 +105,7 @@ class DatumStep(NamedTuple):
 
 
 # A point transformed by the seven parameters for want of a grid.
-_GRID_FALLBACK = 2000
+_GRID_FALLBACK = _lagetrans.GRID_FALLBACK
 
 
 def _grid_files(grids: Any) -> Optional[list]:
@@ -121,23 +121,18 @@ def _grid_files(grids: Any) -> Optional[list]:
     return [os.fsencode(path) for path in grids]
 
 
-class SourceFit(enum.IntEnum):
-    """How a point fits its source system (see
-    :meth:`Transformer.check_source`)."""
-
-    FITS = 0
-    NOT_FINITE = 1
-    WRONG_ZONE = 2
-    BEYOND_QUADRANT = 3
-    LATITUDE_RANGE = 4
-    LONGITUDE_RANGE = 5
-    FAR_FROM_SURFACE = 6
-
+class _SourceFitBase(enum.IntEnum):
     @property
     def description(self) -> str:
         """A short English description, such as "easting of another zone"
         ("" for FITS)."""
         return _lagetrans.describe_fit(int(self))
+
+
+SourceFit = _SourceFitBase("SourceFit", _lagetrans.SOURCE_FITS, module=__name__)
+SourceFit.__doc__ = """How a point fits its source system (see :meth:`Transformer.check_source`):
+FITS, NOT_FINITE, WRONG_ZONE, BEYOND_QUADRANT, LATITUDE_RANGE,
+LONGITUDE_RANGE, FAR_FROM_SURFACE."""
 
 
 ArrayLike = Union[float, Sequence[float], np.ndarray]
@@ -203,6 +198,8 @@ class Transformer:
             does not list a Lagestatus, 7 to 89 or 100 for a definition
             file that cannot be read, the catalogue's codes when a path is
             given that cannot be loaded.
+        LimitError: the points would read a height model whose grid is too
+            large to hold.
         GridError: a grid of the pair that cannot be used (missing, cut
             short, not NTv2, larger than 256 MiB), or a faulty "grids.txt".
 
