@@ -63,10 +63,9 @@ namespace detail {
 
 std::int32_t PreparedPair::transform(const double *in, double *out) const noexcept {
     std::int32_t result = transform_prepared_point(
-        in, source_read.projection_type, target_read.projection_type, out,
-        source_read.ellipsoid_name, source_read.record, target_read.ellipsoid_name,
-        target_read.record, target_read.zone_number, source_height_flag, target_height_flag,
-        &setup, &model, grids.uses.empty() ? nullptr : &grid_access);
+        in, out, source_read.record, target_read.record, target_read.zone_number,
+        source_height_flag, target_height_flag, &setup, &model,
+        grids.uses.empty() ? nullptr : &grid_access);
     // A point that kept the seven parameters' position for want of a grid
     // carries the mark above the code it has otherwise.
     const bool fallback = result >= kDatumGridFallback;
@@ -131,8 +130,9 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
         if (reads_model) throw LimitError(loaded->height_model_limit);
         pair->model = height_model_files(loaded->path.c_str());
     }
-    prepare_pair(pair->source_read.projection_type, pair->source_read.record,
-                 pair->target_read.projection_type, pair->target_read.record,
+    prepare_pair(pair->source_read.projection_type, pair->source_read.ellipsoid_name,
+                 pair->source_read.record, pair->target_read.projection_type,
+                 pair->target_read.ellipsoid_name, pair->target_read.record,
                  options.evaluation == Evaluation::fast ? kFastEvaluation : kReferenceEvaluation,
                  &pair->setup);
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,

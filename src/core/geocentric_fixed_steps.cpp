@@ -14,10 +14,24 @@ constexpr int kBowringPasses = 2;
 
 std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
                                             double *plh) {
+    GeographicSines sines;
+    return geocentric_to_geographic_fixed_sines(a, b, x, y, z, plh, &sines);
+}
+
+std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
+                                                  double z, double *plh, GeographicSines *sines) {
     const double e2 = ((a - b) * (a + b)) / (a * a);   // e²
     const double ep2 = ((a - b) * (a + b)) / (b * b);  // e'²
     const double p = std::sqrt(x * x + y * y);          // distance from the polar axis
-    if (!(p > e2 * a) || !std::isfinite(p + z)) return geocentric_to_geographic(a, b, x, y, z, plh);
+    if (!(p > e2 * a) || !std::isfinite(p + z)) {
+        const std::int32_t code = geocentric_to_geographic(a, b, x, y, z, plh);
+        if (code != 0) return code;
+        sines->sin_phi = std::sin(plh[0]);
+        sines->cos_phi = std::cos(plh[0]);
+        sines->sin_lambda = std::sin(plh[1]);
+        sines->cos_lambda = std::cos(plh[1]);
+        return 0;
+    }
 
     // β and φ as unnormalised pairs (sine, cosine): the direction of the
     // point gives β; per pass tan φ = (z + e'²·b·sin³β)/(p − e²·a·cos³β)
@@ -43,5 +57,9 @@ std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double
     plh[1] = geocentric_longitude(y, p);
     // h = p·cos φ + z·sin φ − a·√(1 − e²·sin²φ), the distance along the normal.
     plh[2] = p * cos_p + z * sin_p - a * std::sqrt(1.0 - e2 * sin_p * sin_p);
+    sines->sin_phi = sin_p;
+    sines->cos_phi = cos_p;
+    sines->sin_lambda = y / p;
+    sines->cos_lambda = std::fabs(x) / p;
     return 0;
 }

@@ -19,4 +19,18 @@
 std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
                                             double *plh);
 
+// The sines and cosines of the latitude and longitude found, which the
+// formula gives without calls of the sine and cosine: for steps after it
+// that need them.
+struct GeographicSines {
+    double sin_phi;
+    double cos_phi;
+    double sin_lambda;
+    double cos_lambda;  // of the longitude as the arc sine gives it, never negative
+};
+
+// The same, with *sines of plh's phi and lambda (within rounding).
+std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
+                                                  double z, double *plh, GeographicSines *sines);
+
 #endif

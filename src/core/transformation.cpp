@@ -157,17 +157,25 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory) {
     PairSetup setup;
-    prepare_pair(source_type, source_record, target_type, target_record, kReferenceEvaluation,
-                 &setup);
+    prepare_pair(source_type, source_ellipsoid, source_record, target_type, target_ellipsoid,
+                 target_record, kReferenceEvaluation, &setup);
     const HeightModelAccess model = height_model_files(directory);
-    return transform_prepared_point(in, source_type, target_type, out, source_ellipsoid,
-                                    source_record, target_ellipsoid, target_record, zone_number,
+    return transform_prepared_point(in, out, source_record, target_record, zone_number,
                                     source_height_flag, target_height_flag, &setup, &model,
                                     nullptr);
 }
 
-void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
-                  const double *target_record, PipelineEvaluation evaluation, PairSetup *setup) {
+void prepare_pair(const char *source_type, const char *source_ellipsoid,
+                  const double *source_record, const char *target_type,
+                  const char *target_ellipsoid, const double *target_record,
+                  PipelineEvaluation evaluation, PairSetup *setup) {
+    setup->source_kind = coordinate_kind(source_type);
+    setup->target_kind = coordinate_kind(target_type);
+    setup->source_bessel = is_bessel_ellipsoid(source_ellipsoid);
+    setup->target_bessel = is_bessel_ellipsoid(target_ellipsoid);
+    setup->same_ellipsoid = same_ellipsoid(source_ellipsoid, target_ellipsoid);
+    decode_central_meridian(source_record[LAGETRANS_ORIGIN_LON], &setup->source_meridian);
+    decode_central_meridian(target_record[LAGETRANS_ORIGIN_LON], &setup->target_meridian);
     setup->evaluation = evaluation;
     prepare_similarity(datum_parameters_of_record(source_record), &setup->source_datum);
     prepare_similarity(datum_parameters_of_record(target_record), &setup->target_datum);
@@ -177,10 +185,8 @@ void prepare_pair(const char *source_type, const double *source_record, const ch
                    &setup->target_kernel);
 }
 
-std::int32_t transform_prepared_point(const double *in, const char *source_type,
-                                      const char *target_type, double *out,
-                                      const char *source_ellipsoid, const double *source_record,
-                                      const char *target_ellipsoid, const double *target_record,
+std::int32_t transform_prepared_point(const double *in, double *out,
+                                      const double *source_record, const double *target_record,
                                       std::int32_t zone_number, std::int32_t source_height_flag,
                                       std::int32_t target_height_flag, const PairSetup *setup,
                                       const HeightModelAccess *model,
@@ -195,20 +201,17 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
     out[2] = 0;
     out[3] = h;
 
-    const CoordinateKind source_kind = coordinate_kind(source_type);
-    const CoordinateKind target_kind = coordinate_kind(target_type);
+    const CoordinateKind source_kind = setup->source_kind;
+    const CoordinateKind target_kind = setup->target_kind;
     if (source_kind == kUnknownCoordinates || target_kind == kUnknownCoordinates) {
         return kUnknownProjectionType;
     }
     const bool source_geocentric = source_kind == kGeocentricCoordinates;
-    const bool source_bessel = is_bessel_ellipsoid(source_ellipsoid);
-    const bool target_bessel = is_bessel_ellipsoid(target_ellipsoid);
-    const bool same = same_ellipsoid(source_ellipsoid, target_ellipsoid);
-
-    CentralMeridian source_meridian;
-    CentralMeridian target_meridian;
-    decode_central_meridian(source_record[LAGETRANS_ORIGIN_LON], &source_meridian);
-    decode_central_meridian(target_record[LAGETRANS_ORIGIN_LON], &target_meridian);
+    const bool source_bessel = setup->source_bessel;
+    const bool target_bessel = setup->target_bessel;
+    const bool same = setup->same_ellipsoid;
+    const CentralMeridian &source_meridian = setup->source_meridian;
+    const CentralMeridian &target_meridian = setup->target_meridian;
 
     // Geographic coordinates of the point on the source ellipsoid, radians.
     double phi = 0;

@@ -12,10 +12,12 @@
 
 #include <cstdint>
 
+#include "core/central_meridian.h"
 #include "core/datum_grid_access.h"
 #include "core/datum_shift.h"
 #include "core/evaluation.h"
 #include "core/height_model_access.h"
+#include "core/system_type.h"
 #include "projection/ellipsoid_series.h"
 
 // in: 3 doubles, the source point: X (northing) / latitude in degrees /
@@ -39,11 +41,19 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory);
 
-// What the pipeline takes from the two systems before any point: the
-// opening of each system's projection (the powers of e² and the meridian
-// arc at its latitude of origin), the same for every point of the pair, and
-// the kernels of the evaluation (evaluation.h).
+// What the pipeline takes from the two systems before any point, the same
+// for every point of the pair: the kinds of coordinates and ellipsoids, the
+// central meridians, the opening of each system's projection (the powers of
+// e² and the meridian arc at its latitude of origin), and the kernels of
+// the evaluation (evaluation.h).
 struct PairSetup {
+    CoordinateKind source_kind;
+    CoordinateKind target_kind;
+    bool source_bessel;    // the source's ellipsoid is the hub datum's
+    bool target_bessel;    // the target's ellipsoid is the hub datum's
+    bool same_ellipsoid;   // the two ellipsoid names are equal
+    CentralMeridian source_meridian;
+    CentralMeridian target_meridian;
     OriginArc source_arc;  // filled for a Soldner or Gauss-Krueger source
     OriginArc target_arc;  // filled for a Soldner or Gauss-Krueger target
     PreparedSimilarity source_datum;  // into the Bessel datum, from the source's record
@@ -53,15 +63,18 @@ struct PairSetup {
     SystemKernel target_kernel;
 };
 
-// The setup of a pair of systems given by projection type and record, for
-// the reference evaluation (transform_point's) or the fast one. The fast
-// evaluation takes the fast projection kernel for every Soldner and
-// Gauss-Krueger system whose ellipsoid the series suit.
-void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
-                  const double *target_record, PipelineEvaluation evaluation, PairSetup *setup);
+// The setup of a pair of systems given by projection type, ellipsoid name
+// and record, for the reference evaluation (transform_point's) or the fast
+// one. The fast evaluation takes the fast projection kernel for every
+// Soldner and Gauss-Krueger system whose ellipsoid the series suit.
+void prepare_pair(const char *source_type, const char *source_ellipsoid,
+                  const double *source_record, const char *target_type,
+                  const char *target_ellipsoid, const double *target_record,
+                  PipelineEvaluation evaluation, PairSetup *setup);
 
-// transform_point for a pair prepared with prepare_pair from the same types
-// and records, with the height model reached through model instead of the
+// transform_point for a pair prepared with prepare_pair from the types,
+// ellipsoid names and the same records, with the height model reached
+// through model instead of the
 // file "hoehe.ini" of a directory. Without grids (nullptr) and in the
 // reference evaluation the results are transform_point's to the last bit.
 // With grids, the position is the grids' shift of the source's geographic
@@ -69,10 +82,8 @@ void prepare_pair(const char *source_type, const double *source_record, const ch
 // code of the grids fails the point (out at 0), and a point that the grids
 // leave to the seven parameters (kDatumGridFallback) has that value added
 // to its result.
-std::int32_t transform_prepared_point(const double *in, const char *source_type,
-                                      const char *target_type, double *out,
-                                      const char *source_ellipsoid, const double *source_record,
-                                      const char *target_ellipsoid, const double *target_record,
+std::int32_t transform_prepared_point(const double *in, double *out,
+                                      const double *source_record, const double *target_record,
                                       std::int32_t zone_number, std::int32_t source_height_flag,
                                       std::int32_t target_height_flag, const PairSetup *setup,
                                       const HeightModelAccess *model,

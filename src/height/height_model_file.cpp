@@ -83,6 +83,7 @@ void fill_model(const double *v, HeightModel *model) {
     model->rauenberg_xi = v[26] * kRadiansPerDegree / 3600.0;
     model->rauenberg_eta = v[27] * kRadiansPerDegree / 3600.0;
     model->rauenberg_zeta = v[28];
+    prepare_fundamental_point(*model, &model->fundamental_point);
 }
 
 }  // namespace

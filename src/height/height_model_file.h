@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "core/datum_shift.h"
+#include "height/fundamental_point.h"
 #include "height/grid_range.h"
 
 // Result codes of the height model reading.
@@ -43,6 +44,7 @@ struct HeightModel {
     double rauenberg_xi;         // deflection of the vertical, meridian component, radians
     double rauenberg_eta;        // deflection of the vertical, prime-vertical component, radians
     double rauenberg_zeta;       // height anomaly, metres
+    FundamentalPoint fundamental_point;  // the constants of the term, from the lines above
     GridRange longitude_range;   // degrees of the GRS80 datum
     GridRange latitude_range;    // degrees of the GRS80 datum
 };

@@ -1,5 +1,6 @@
 #include "height/undulation.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "config/text_file.h"
@@ -18,15 +19,34 @@ std::int32_t locate_undulation(const HeightModel &model, PipelineEvaluation eval
                              bessel_xyz);
     double grs80_xyz[3];
     apply_similarity(model.bessel_to_grs80_prepared, bessel_xyz, grs80_xyz);
+    // The GRS80 coordinates, and from them the fundamental-point term. The
+    // fast evaluation takes the sines and cosines from the conversion,
+    // the longitude's less Rauenberg's by the difference formulas.
+    const FundamentalPoint &rauenberg = model.fundamental_point;
     double grs80_plh[3];
-    const std::int32_t code =
-        geocentric_to_geographic_by(evaluation, model.grs80_a, model.grs80_b, grs80_xyz[0],
-                                    grs80_xyz[1], grs80_xyz[2], grs80_plh);
-    if (code != 0) return code;
+    if (evaluation == kFastEvaluation) {
+        GeographicSines sines;
+        const std::int32_t code = geocentric_to_geographic_fixed_sines(
+            model.grs80_a, model.grs80_b, grs80_xyz[0], grs80_xyz[1], grs80_xyz[2], grs80_plh,
+            &sines);
+        if (code != 0) return code;
+        const double sin_d_lon =
+            sines.sin_lambda * rauenberg.cos_lon - sines.cos_lambda * rauenberg.sin_lon;
+        const double cos_d_lon =
+            sines.cos_lambda * rauenberg.cos_lon + sines.sin_lambda * rauenberg.sin_lon;
+        *separation = fundamental_point_term_of(rauenberg, model, sines.sin_phi, sines.cos_phi,
+                                                sin_d_lon, cos_d_lon);
+    } else {
+        const std::int32_t code = geocentric_to_geographic(
+            model.grs80_a, model.grs80_b, grs80_xyz[0], grs80_xyz[1], grs80_xyz[2], grs80_plh);
+        if (code != 0) return code;
+        const double d_lon = grs80_plh[1] - rauenberg.longitude;
+        *separation = fundamental_point_term_of(rauenberg, model, std::sin(grs80_plh[0]),
+                                                std::cos(grs80_plh[0]), std::sin(d_lon),
+                                                std::cos(d_lon));
+    }
     const double b = grs80_plh[0];  // GRS80 latitude, radians
     const double l = grs80_plh[1];  // GRS80 longitude, radians
-
-    *separation = fundamental_point_term(model, b, l);
 
     // Bounds inclusive; nothing of the grid is read for a point outside.
     const GridRange &lon_range = model.longitude_range;

@@ -64,6 +64,30 @@ double conformal_tangent(double e, double tau) {
     return tau * std::sqrt(1.0 + sigma * sigma) - sigma * sec;
 }
 
+// The sums of the inverse series below which their sines and cosines (and
+// hyperbolic ones) come from the Taylor series to the seventh power: its
+// first term left out is below 1e-19 of the value.
+constexpr double kSmallAngle = 0.02;
+
+struct SmallAngle {
+    double sin;
+    double cos;
+    double sinh;
+    double cosh;
+};
+
+void small_angle(double s, SmallAngle *out) {
+    const double s2 = s * s;
+    const double odd = s2 / 6.0 * (1.0 + s2 / 20.0 * (1.0 + s2 / 42.0));
+    const double odd_alternating = s2 / 6.0 * (1.0 - s2 / 20.0 * (1.0 - s2 / 42.0));
+    const double even = s2 / 2.0 * (1.0 + s2 / 12.0 * (1.0 + s2 / 30.0));
+    const double even_alternating = s2 / 2.0 * (1.0 - s2 / 12.0 * (1.0 - s2 / 30.0));
+    out->sin = s - s * odd_alternating;
+    out->cos = 1.0 - even_alternating;
+    out->sinh = s + s * odd;
+    out->cosh = 1.0 + even;
+}
+
 }  // namespace
 
 bool series_suit_ellipsoid(double a, double b) {
@@ -125,25 +149,47 @@ std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, 
 std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, double *out) {
     const double xi = (x + series->origin_northing) / series->rectifying_radius;
     const double eta = y / series->rectifying_radius;
-    const double sin_2xi = std::sin(2.0 * xi);
-    const double cos_2xi = std::cos(2.0 * xi);
-    const double exp_2eta = std::exp(2.0 * eta);
-    const double sinh_2eta = 0.5 * (exp_2eta - 1.0 / exp_2eta);
-    const double cosh_2eta = 0.5 * (exp_2eta + 1.0 / exp_2eta);
+    // sin, cos ξ and sinh, cosh η (by expm1, exact near η = 0), and from
+    // them the double angles of the series.
+    const double sin_xi = std::sin(xi);
+    const double cos_xi = std::cos(xi);
+    const double em1 = std::expm1(eta);
+    const double sinh_eta = em1 * (em1 + 2.0) / (2.0 * (em1 + 1.0));
+    const double cosh_eta = sinh_eta + 1.0 / (em1 + 1.0);
+    const double sin_2xi = 2.0 * sin_xi * cos_xi;
+    const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
+    const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
+    const double cosh_2eta = cosh_eta * cosh_eta + sinh_eta * sinh_eta;
     double sum_r;
     double sum_i;
     clenshaw_complex_sine_sum(series->beta, kKruegerOrder, sin_2xi * cosh_2eta,
                               cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
                               &sum_r, &sum_i);
-    const double xi_s = xi - sum_r;
-    const double eta_s = eta - sum_i;
 
-    // Conformal latitude and longitude of the spherical point (ξ', η').
-    const double sin_xi = std::sin(xi_s);
-    const double cos_xi = std::cos(xi_s);
-    const double sinh_eta = std::sinh(eta_s);
-    const double tau_c = sin_xi / std::sqrt(sinh_eta * sinh_eta + cos_xi * cos_xi);
-    const double l = std::atan2(sinh_eta, cos_xi);
+    // The spherical point (ξ', η') = (ξ − Σr, η − Σi): its sines by the
+    // addition theorems from the small sums (below 1e-3 over every zone),
+    // by the library's functions where the sums are larger (far beyond any
+    // zone).
+    double sin_xi_s;
+    double cos_xi_s;
+    double sinh_eta_s;
+    if (std::fabs(sum_r) <= kSmallAngle && std::fabs(sum_i) <= kSmallAngle) {
+        SmallAngle r;
+        SmallAngle i;
+        small_angle(sum_r, &r);
+        small_angle(sum_i, &i);
+        sin_xi_s = sin_xi * r.cos - cos_xi * r.sin;
+        cos_xi_s = cos_xi * r.cos + sin_xi * r.sin;
+        sinh_eta_s = sinh_eta * i.cosh - cosh_eta * i.sinh;
+    } else {
+        sin_xi_s = std::sin(xi - sum_r);
+        cos_xi_s = std::cos(xi - sum_r);
+        sinh_eta_s = std::sinh(eta - sum_i);
+    }
+
+    // Conformal latitude and longitude of the spherical point.
+    const double tau_c = sin_xi_s / std::sqrt(sinh_eta_s * sinh_eta_s + cos_xi_s * cos_xi_s);
+    const double l = std::atan2(sinh_eta_s, cos_xi_s);
 
     // φ = χ + Σ δ_j·sin 2jχ, with sin 2χ and cos 2χ from τ' = tan χ.
     const double tau2 = tau_c * tau_c;
