@@ -7,19 +7,13 @@
 namespace {
 
 // Passes of Bowring's formula. The first leaves about 1e-13 rad at 10 km
-// above the ellipsoid (2e-10 at 400 km); the second takes that to rounding.
+// above the ellipsoid (2e-10 at 400 km), rounding (2e-16) within 100 m of
+// it and 1.6e-15 within 1 km; the second takes everything to rounding.
 constexpr int kBowringPasses = 2;
+constexpr int kNearSurfacePasses = 1;
 
-}  // namespace
-
-std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
-                                            double *plh) {
-    GeographicSines sines;
-    return geocentric_to_geographic_fixed_sines(a, b, x, y, z, plh, &sines);
-}
-
-std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
-                                                  double z, double *plh, GeographicSines *sines) {
+std::int32_t bowring(int passes, double a, double b, double x, double y, double z, double *plh,
+                     GeographicSines *sines) {
     const double e2 = ((a - b) * (a + b)) / (a * a);   // e²
     const double ep2 = ((a - b) * (a + b)) / (b * b);  // e'²
     const double p = std::sqrt(x * x + y * y);          // distance from the polar axis
@@ -41,7 +35,7 @@ std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, 
     double cos_beta = b * p;
     double sin_phi = 0.0;
     double cos_phi = 1.0;
-    for (int pass = 0; pass < kBowringPasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         const double scale = 1.0 / std::sqrt(sin_beta * sin_beta + cos_beta * cos_beta);
         const double s = sin_beta * scale;
         const double c = cos_beta * scale;
@@ -62,4 +56,23 @@ std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, 
     sines->sin_lambda = y / p;
     sines->cos_lambda = std::fabs(x) / p;
     return 0;
+}
+
+}  // namespace
+
+std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
+                                            double *plh) {
+    GeographicSines sines;
+    return bowring(kBowringPasses, a, b, x, y, z, plh, &sines);
+}
+
+std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
+                                                  double z, double *plh, GeographicSines *sines) {
+    return bowring(kBowringPasses, a, b, x, y, z, plh, sines);
+}
+
+std::int32_t geocentric_to_geographic_near_surface(double a, double b, double x, double y,
+                                                   double z, double *plh,
+                                                   GeographicSines *sines) {
+    return bowring(kNearSurfacePasses, a, b, x, y, z, plh, sines);
 }

@@ -33,4 +33,12 @@ struct GeographicSines {
 std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
                                                   double z, double *plh, GeographicSines *sines);
 
+// The same by a single pass, for a point that lies near the ellipsoid and
+// whose position is what matters: within rounding (2e-16 rad) for heights
+// within 100 m, 1.6e-15 rad (0.01 nm) within 1 km, 1e-13 rad at 10 km; the
+// height as the formula gives it from that latitude.
+std::int32_t geocentric_to_geographic_near_surface(double a, double b, double x, double y,
+                                                   double z, double *plh,
+                                                   GeographicSines *sines);
+
 #endif

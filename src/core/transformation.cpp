@@ -79,11 +79,14 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
 }
 
 // Geographic coordinates phi, lambda (radians) on the target ellipsoid to
-// the target system's coordinates x (northing), y (easting).
+// the target system's coordinates x (northing), y (easting). tan_phi, where
+// not nullptr, is tan phi as the fast evaluation found it, which Krüger's
+// series take instead of phi.
 std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
                                   const CentralMeridian *meridian, const OriginArc *arc,
                                   const SystemKernel *kernel, std::int32_t zone_number,
-                                  double phi, double lambda, double *x, double *y) {
+                                  double phi, const double *tan_phi, double lambda, double *x,
+                                  double *y) {
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -109,11 +112,16 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
         std::int32_t zone = 0;
         double central_meridian = 0;
         gauss_krueger_target_zone(meridian, zone_number, lambda, &zone, &central_meridian);
-        const std::int32_t code =
-            kernel->projection == kKruegerProjection
-                ? krueger_forward(&kernel->krueger, phi, lambda - central_meridian, pair)
-                : geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian,
-                                             pair, kLengthTolerance);
+        const double l = lambda - central_meridian;
+        std::int32_t code;
+        if (kernel->projection != kKruegerProjection) {
+            code = geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian,
+                                              pair, kLengthTolerance);
+        } else if (tan_phi != nullptr) {
+            code = krueger_forward_tangent(&kernel->krueger, *tan_phi, l, pair);
+        } else {
+            code = krueger_forward(&kernel->krueger, phi, l, pair);
+        }
         if (code != 0) return code;
         gauss_krueger_target_plane(record, zone, pair[0], pair[1], x, y);
     }
@@ -312,16 +320,27 @@ std::int32_t transform_prepared_point(const double *in, double *out,
         // Geographic coordinates and height on the target ellipsoid. On one
         // and the same Bessel ellipsoid the source's values are exact and
         // need no round trip through geocentric coordinates.
+        // The fast evaluation keeps tan phi of its conversion for the
+        // target projection.
         double plh[3];
+        double tan_phi = 0;
+        bool tangent_known = false;
         if (source_bessel && target_bessel && same && !source_geocentric) {
             plh[0] = phi;
             plh[1] = lambda;
             plh[2] = h;
+        } else if (setup->evaluation == kFastEvaluation) {
+            GeographicSines sines;
+            code = geocentric_to_geographic_fixed_sines(
+                target_record[LAGETRANS_SEMI_MAJOR], target_record[LAGETRANS_SEMI_MINOR],
+                target_xyz[0], target_xyz[1], target_xyz[2], plh, &sines);
+            if (code != 0) return code;
+            tan_phi = sines.sin_phi / sines.cos_phi;
+            tangent_known = true;
         } else {
-            code = geocentric_to_geographic_by(setup->evaluation,
-                                               target_record[LAGETRANS_SEMI_MAJOR],
-                                               target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
-                                               target_xyz[1], target_xyz[2], plh);
+            code = geocentric_to_geographic(target_record[LAGETRANS_SEMI_MAJOR],
+                                            target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
+                                            target_xyz[1], target_xyz[2], plh);
             if (code != 0) return code;
         }
 
@@ -335,13 +354,15 @@ std::int32_t transform_prepared_point(const double *in, double *out,
             if (grid_position) {
                 plh[0] = grid_phi;
                 plh[1] = grid_lambda;
+                tangent_known = false;
             }
 
             double tx = 0;
             double ty = 0;
             code = geographic_to_target(target_kind, target_record, &target_meridian,
                                         &setup->target_arc, &setup->target_kernel, zone_number,
-                                        plh[0], plh[1], &tx, &ty);
+                                        plh[0], tangent_known ? &tan_phi : nullptr, plh[1], &tx,
+                                        &ty);
             if (code != 0) return code;
             out[0] = tx;
             out[1] = ty;

@@ -20,13 +20,16 @@ std::int32_t locate_undulation(const HeightModel &model, PipelineEvaluation eval
     double grs80_xyz[3];
     apply_similarity(model.bessel_to_grs80_prepared, bessel_xyz, grs80_xyz);
     // The GRS80 coordinates, and from them the fundamental-point term. The
-    // fast evaluation takes the sines and cosines from the conversion,
-    // the longitude's less Rauenberg's by the difference formulas.
+    // fast evaluation converts by a single pass of Bowring's formula, the
+    // point lying within some hundred metres of the GRS80 ellipsoid and its
+    // position needed only for the grid and the term, and takes the sines
+    // and cosines from it, the longitude's less Rauenberg's by the
+    // difference formulas.
     const FundamentalPoint &rauenberg = model.fundamental_point;
     double grs80_plh[3];
     if (evaluation == kFastEvaluation) {
         GeographicSines sines;
-        const std::int32_t code = geocentric_to_geographic_fixed_sines(
+        const std::int32_t code = geocentric_to_geographic_near_surface(
             model.grs80_a, model.grs80_b, grs80_xyz[0], grs80_xyz[1], grs80_xyz[2], grs80_plh,
             &sines);
         if (code != 0) return code;

@@ -111,9 +111,14 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
 }
 
 std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out) {
+    return krueger_forward_tangent(series, std::tan(phi), l, out);
+}
+
+std::int32_t krueger_forward_tangent(const KruegerSeries *series, double tan_phi, double l,
+                                     double *out) {
     // Conformal latitude, and the spherical transverse Mercator of (χ, l):
     // ξ' = atan2(τ', cos l), η' = asinh(sin l/r), r = √(τ'² + cos² l).
-    const double tau_c = conformal_tangent(series->e, std::tan(phi));
+    const double tau_c = conformal_tangent(series->e, tan_phi);
     const double sin_l = std::sin(l);
     const double cos_l = std::cos(l);
     const double inverse_r = 1.0 / std::sqrt(tau_c * tau_c + cos_l * cos_l);

@@ -51,6 +51,11 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
 // gives no finite coordinates (not a number, or a pole of the projection).
 std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out);
 
+// The same from tan_phi = tan φ, for a caller that has the tangent rather
+// than the latitude.
+std::int32_t krueger_forward_tangent(const KruegerSeries *series, double tan_phi, double l,
+                                     double *out);
+
 // (y easting, x northing from phi0) to out[0] = latitude, out[1] =
 // longitude difference, as conformal_to_geographic. Result 0, or 303 when
 // the coordinates give no finite point.
