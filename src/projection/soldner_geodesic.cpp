@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "projection/clenshaw_sum.h"
+#include "projection/small_angle.h"
 
 namespace {
 
@@ -107,27 +108,44 @@ std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, dou
     const GeodesicCoefficients &m = ellipsoid->meridian;
 
     // Footpoint: the reduced latitude whose meridian arc is that of the
-    // origin plus x.
+    // origin plus x. Its sine and cosine follow from those of τ_f by the
+    // addition theorems (the sum is below 3e-3), from the library's
+    // functions only where it is not small (far beyond any system).
     const double tau_f = (series->origin_arc + x) / series->meridian_factor;
-    const double beta_f =
-        tau_f + clenshaw_sine_sum(m.c1_reverse, kGeodesicOrder, std::sin(2.0 * tau_f),
-                                  std::cos(2.0 * tau_f));
+    const double sin_tau_f = std::sin(tau_f);
+    const double cos_tau_f = std::cos(tau_f);
+    const double footpoint_sum =
+        clenshaw_sine_sum(m.c1_reverse, kGeodesicOrder, 2.0 * sin_tau_f * cos_tau_f,
+                          (cos_tau_f - sin_tau_f) * (cos_tau_f + sin_tau_f));
+    const double beta_f = tau_f + footpoint_sum;
     if (!std::isfinite(beta_f)) return kFootpointFailed;
-    const double sin_beta_f = std::sin(beta_f);
-    const double cos_beta_f = std::cos(beta_f);
+    double sin_beta_f;
+    double cos_beta_f;
+    if (!rotate_by_small_angle(sin_tau_f, cos_tau_f, footpoint_sum, &sin_beta_f, &cos_beta_f)) {
+        sin_beta_f = std::sin(beta_f);
+        cos_beta_f = std::cos(beta_f);
+    }
 
     // The geodesic leaving F at azimuth 90°: sin α0 = cos β_f, and the arc
     // σ from F of the length y (σ_P = σ_F ± …, σ_F = ±π/2, so that
-    // sin 2jσ_P = (−1)^j·sin 2jσ: the series take −sin 2σ and −cos 2σ).
+    // sin 2jσ_P = (−1)^j·sin 2jσ: the series take −sin 2σ and −cos 2σ);
+    // its sine and cosine as the footpoint's.
     GeodesicCoefficients g;
     geodesic_coefficients(ellipsoid, geodesic_epsilon(ellipsoid, sin_beta_f * sin_beta_f), true,
                           &g);
     const double tau = y / (ellipsoid->b * g.a1);
-    const double sigma =
-        tau + clenshaw_sine_sum(g.c1_reverse, kGeodesicOrder, -std::sin(2.0 * tau),
-                                -std::cos(2.0 * tau));
-    const double sin_sigma = std::sin(sigma);
-    const double cos_sigma = std::cos(sigma);
+    const double sin_tau = std::sin(tau);
+    const double cos_tau = std::cos(tau);
+    const double arc_sum =
+        clenshaw_sine_sum(g.c1_reverse, kGeodesicOrder, -2.0 * sin_tau * cos_tau,
+                          -(cos_tau - sin_tau) * (cos_tau + sin_tau));
+    const double sigma = tau + arc_sum;
+    double sin_sigma;
+    double cos_sigma;
+    if (!rotate_by_small_angle(sin_tau, cos_tau, arc_sum, &sin_sigma, &cos_sigma)) {
+        sin_sigma = std::sin(sigma);
+        cos_sigma = std::cos(sigma);
+    }
 
     // The point on the auxiliary sphere: sin β = sin β_f·cos σ,
     // tan ω = tan σ/cos β_f; then the ellipsoid's longitude and latitude.

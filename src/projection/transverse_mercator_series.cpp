@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "projection/clenshaw_sum.h"
+#include "projection/small_angle.h"
 
 namespace {
 
@@ -62,30 +63,6 @@ double conformal_tangent(double e, double tau) {
     const double em1 = std::expm1(u);
     const double sigma = em1 * (em1 + 2.0) / (2.0 * (em1 + 1.0));
     return tau * std::sqrt(1.0 + sigma * sigma) - sigma * sec;
-}
-
-// The sums of the inverse series below which their sines and cosines (and
-// hyperbolic ones) come from the Taylor series to the seventh power: its
-// first term left out is below 1e-19 of the value.
-constexpr double kSmallAngle = 0.02;
-
-struct SmallAngle {
-    double sin;
-    double cos;
-    double sinh;
-    double cosh;
-};
-
-void small_angle(double s, SmallAngle *out) {
-    const double s2 = s * s;
-    const double odd = s2 / 6.0 * (1.0 + s2 / 20.0 * (1.0 + s2 / 42.0));
-    const double odd_alternating = s2 / 6.0 * (1.0 - s2 / 20.0 * (1.0 - s2 / 42.0));
-    const double even = s2 / 2.0 * (1.0 + s2 / 12.0 * (1.0 + s2 / 30.0));
-    const double even_alternating = s2 / 2.0 * (1.0 - s2 / 12.0 * (1.0 - s2 / 30.0));
-    out->sin = s - s * odd_alternating;
-    out->cos = 1.0 - even_alternating;
-    out->sinh = s + s * odd;
-    out->cosh = 1.0 + even;
 }
 
 }  // namespace
@@ -178,13 +155,10 @@ std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, do
     double sin_xi_s;
     double cos_xi_s;
     double sinh_eta_s;
-    if (std::fabs(sum_r) <= kSmallAngle && std::fabs(sum_i) <= kSmallAngle) {
-        SmallAngle r;
+    if (std::fabs(sum_i) <= kSmallAngle &&
+        rotate_by_small_angle(sin_xi, cos_xi, -sum_r, &sin_xi_s, &cos_xi_s)) {
         SmallAngle i;
-        small_angle(sum_r, &r);
         small_angle(sum_i, &i);
-        sin_xi_s = sin_xi * r.cos - cos_xi * r.sin;
-        cos_xi_s = cos_xi * r.cos + sin_xi * r.sin;
         sinh_eta_s = sinh_eta * i.cosh - cosh_eta * i.sinh;
     } else {
         sin_xi_s = std::sin(xi - sum_r);
