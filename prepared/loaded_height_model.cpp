@@ -135,7 +135,7 @@ bool LoadedHeightModel::grid_line(const void *model, std::int64_t index, GridLin
 
 std::int32_t LoadedHeightModel::undulation(const void *model, PipelineEvaluation evaluation,
                                            double longitude, double latitude,
-                                           double *undulation) {
+                                           const GeographicSines *sines, double *undulation) {
     const auto *self = static_cast<const LoadedHeightModel *>(model);
     *undulation = 0.0;
     if (self->header_code_ != 0) return self->header_code_;
@@ -143,7 +143,8 @@ std::int32_t LoadedHeightModel::undulation(const void *model, PipelineEvaluation
     GridCell cell;
     double separation = 0.0;
     std::int32_t code =
-        locate_undulation(self->model_, evaluation, longitude, latitude, &cell, &separation);
+        locate_undulation(self->model_, evaluation, longitude, latitude, sines, &cell,
+                          &separation);
     if (code != 0) return code;
     double values[4];
     code = read_grid_cell_held(&LoadedHeightModel::grid_line, self, cell, values);

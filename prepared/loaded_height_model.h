@@ -48,7 +48,8 @@ public:
 
 private:
     static std::int32_t undulation(const void *model, PipelineEvaluation evaluation,
-                                   double longitude, double latitude, double *undulation);
+                                   double longitude, double latitude,
+                                   const GeographicSines *sines, double *undulation);
     static std::int32_t bessel_axes(const void *model, double *a_bessel, double *b_bessel);
     static bool grid_line(const void *model, std::int64_t index, GridLineValues *line);
 

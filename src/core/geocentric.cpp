@@ -13,14 +13,21 @@ constexpr int kMaxPasses = 20;
 
 void geographic_to_geocentric(double a, double b, double phi, double lambda, double h,
                               double *xyz) {
+    const GeographicSines sines = {std::sin(phi), std::cos(phi), std::sin(lambda),
+                                   std::cos(lambda)};
+    geographic_to_geocentric_sines(a, b, &sines, h, xyz);
+}
+
+void geographic_to_geocentric_sines(double a, double b, const GeographicSines *sines, double h,
+                                    double *xyz) {
     // e^2 = 1 - b^2/a^2, the first eccentricity squared.
     const double e2 = 1.0 - ((b / a) * b) / a;
     // W = sqrt(1 - e^2 sin^2 phi); a / W is the prime-vertical radius N.
-    const double w = std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
-    xyz[0] = (a / w + h) * std::cos(phi) * std::cos(lambda);
-    xyz[1] = (a / w + h) * std::cos(phi) * std::sin(lambda);
+    const double w = std::sqrt(1.0 - e2 * sines->sin_phi * sines->sin_phi);
+    xyz[0] = (a / w + h) * sines->cos_phi * sines->cos_lambda;
+    xyz[1] = (a / w + h) * sines->cos_phi * sines->sin_lambda;
     // N (1 - e^2) = (b^2 / a) / W.
-    xyz[2] = (((b / a) * b) / w + h) * std::sin(phi);
+    xyz[2] = (((b / a) * b) / w + h) * sines->sin_phi;
 }
 
 std::int32_t geocentric_to_geographic(double a, double b, double x, double y, double z,

@@ -8,9 +8,22 @@
 #include <cmath>
 #include <cstdint>
 
+// The sines and cosines of a point's latitude and longitude, for the fast
+// evaluation's steps that have them from a step before.
+struct GeographicSines {
+    double sin_phi;
+    double cos_phi;
+    double sin_lambda;
+    double cos_lambda;
+};
+
 // Closed form; cannot fail. xyz receives X, Y, Z.
 void geographic_to_geocentric(double a, double b, double phi, double lambda, double h,
                               double *xyz);
+
+// The same from the sines and cosines of phi and lambda.
+void geographic_to_geocentric_sines(double a, double b, const GeographicSines *sines, double h,
+                                    double *xyz);
 
 // Fixed-point iteration of at most 20 passes. On success (result 0) plh
 // receives phi, lambda, h; on 90 (no convergence) plh is not written.

@@ -14,22 +14,17 @@
 
 #include <cstdint>
 
+#include "core/geocentric.h"
+
 // As geocentric_to_geographic: plh receives phi, lambda (radians), h
 // (metres). Result 0, or 90 from the iteration for the points it serves.
 std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
                                             double *plh);
 
-// The sines and cosines of the latitude and longitude found, which the
-// formula gives without calls of the sine and cosine: for steps after it
-// that need them.
-struct GeographicSines {
-    double sin_phi;
-    double cos_phi;
-    double sin_lambda;
-    double cos_lambda;  // of the longitude as the arc sine gives it, never negative
-};
-
-// The same, with *sines of plh's phi and lambda (within rounding).
+// The same, with *sines of plh's phi and lambda (within rounding), the
+// longitude's cosine as the arc sine gives it, never negative: the steps
+// after the conversion need them, and the formula has them without calls
+// of the sine and cosine.
 std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
                                                   double z, double *plh, GeographicSines *sines);
 

@@ -37,9 +37,17 @@ std::int32_t read_positive_length(std::FILE *file, std::int32_t config_key,
 }
 
 // The undulation of the Bessel datum at (lambda, phi), radians, and the
-// Bessel semi-axes, from the context's height model.
+// Bessel semi-axes, from the context's height model; the undulation at the
+// source point with the sines that the context has of it.
 std::int32_t undulation_at(const HeightContext *context, double lambda, double phi, double *n) {
-    return context->model->undulation(context->model->model, context->evaluation, lambda, phi, n);
+    return context->model->undulation(context->model->model, context->evaluation, lambda, phi,
+                                      nullptr, n);
+}
+
+std::int32_t undulation_at_source(const HeightContext *context, double lambda, double phi,
+                                  double *n) {
+    return context->model->undulation(context->model->model, context->evaluation, lambda, phi,
+                                      context->source_sines, n);
 }
 
 std::int32_t bessel_axes_of(const HeightContext *context, double *a_bessel, double *b_bessel) {
@@ -76,7 +84,7 @@ void first_height_step(const HeightContext *context, double phi, double lambda, 
         // A normal height of a non-Bessel source is left to the iteration.
         if (!context->source_geocentric && context->source_bessel) {
             double n = 0;
-            state->code_h = undulation_at(context, lambda, phi, &n);
+            state->code_h = undulation_at_source(context, lambda, phi, &n);
             *h = *h + n;
         }
         return;
@@ -84,7 +92,7 @@ void first_height_step(const HeightContext *context, double phi, double lambda, 
     if (!context->source_bessel) return;
     if (context->target_height_flag == -1 && !context->source_geocentric) {
         double n = 0;
-        state->code_h = undulation_at(context, lambda, phi, &n);
+        state->code_h = undulation_at_source(context, lambda, phi, &n);
         *normal_height = *h - n;
     } else {
         *normal_height = *h;

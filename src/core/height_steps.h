@@ -24,6 +24,10 @@ struct HeightContext {
     bool target_bessel;               // target ellipsoid is Bessel
     bool source_geocentric;           // source coordinates are "Geozentrisch"
     PipelineEvaluation evaluation;    // how the Bessel geographic coordinates are found
+    // The sines and cosines of the source point's latitude and longitude,
+    // where the fast evaluation has them (else nullptr), for the
+    // undulation at the source point.
+    const GeographicSines *source_sines;
 };
 
 // Working values of one transformation; start with all zero.

@@ -1,5 +1,7 @@
 #include "core/transformation.h"
 
+#include <cmath>
+
 #include "core/angle_units.h"
 #include "core/central_meridian.h"
 #include "core/datum_shift.h"
@@ -233,9 +235,22 @@ std::int32_t transform_prepared_point(const double *in, double *out,
     double source_phi = phi;
     double source_lambda = lambda;
 
-    const HeightContext heights = {model,         source_height_flag, target_height_flag,
-                                   source_bessel, target_bessel,      source_geocentric,
-                                   setup->evaluation};
+    // The fast evaluation takes the sines and cosines of the source point
+    // once, for its geocentric coordinates and the undulation there.
+    GeographicSines source_sines;
+    const bool sines_known = setup->evaluation == kFastEvaluation && !source_geocentric;
+    if (sines_known) {
+        source_sines = {std::sin(phi), std::cos(phi), std::sin(lambda), std::cos(lambda)};
+    }
+
+    const HeightContext heights = {model,
+                                   source_height_flag,
+                                   target_height_flag,
+                                   source_bessel,
+                                   target_bessel,
+                                   source_geocentric,
+                                   setup->evaluation,
+                                   sines_known ? &source_sines : nullptr};
     HeightState state = {0, 0, 0.0, 0.0, 0.0};
     first_height_step(&heights, phi, lambda, &h, &out[3], &state);
 
@@ -249,6 +264,11 @@ std::int32_t transform_prepared_point(const double *in, double *out,
             source_xyz[0] = x;
             source_xyz[1] = y;
             source_xyz[2] = h;
+        } else if (sines_known) {
+            // phi and lambda are the source point's in every pass.
+            geographic_to_geocentric_sines(source_record[LAGETRANS_SEMI_MAJOR],
+                                           source_record[LAGETRANS_SEMI_MINOR], &source_sines, h,
+                                           source_xyz);
         } else {
             geographic_to_geocentric(source_record[LAGETRANS_SEMI_MAJOR],
                                      source_record[LAGETRANS_SEMI_MINOR], phi, lambda, h,

@@ -11,12 +11,16 @@
 #include "height/height_model_file.h"
 
 std::int32_t locate_undulation(const HeightModel &model, PipelineEvaluation evaluation,
-                               double longitude, double latitude, GridCell *cell,
-                               double *separation) {
+                               double longitude, double latitude, const GeographicSines *sines,
+                               GridCell *cell, double *separation) {
     // The point on the Bessel ellipsoid (height 0), moved into GRS80.
     double bessel_xyz[3];
-    geographic_to_geocentric(model.bessel_a, model.bessel_b, latitude, longitude, 0.0,
-                             bessel_xyz);
+    if (sines != nullptr) {
+        geographic_to_geocentric_sines(model.bessel_a, model.bessel_b, sines, 0.0, bessel_xyz);
+    } else {
+        geographic_to_geocentric(model.bessel_a, model.bessel_b, latitude, longitude, 0.0,
+                                 bessel_xyz);
+    }
     double grs80_xyz[3];
     apply_similarity(model.bessel_to_grs80_prepared, bessel_xyz, grs80_xyz);
     // The GRS80 coordinates, and from them the fundamental-point term. The
@@ -71,7 +75,8 @@ namespace {
 
 // compute_undulation on an open height model, positioned at its start.
 std::int32_t undulation_from_model(std::FILE *file, PipelineEvaluation evaluation,
-                                   double longitude, double latitude, double *undulation) {
+                                   double longitude, double latitude,
+                                   const GeographicSines *sines, double *undulation) {
     std::int32_t config_key;
     HeightModel model;
     bool has_model;
@@ -82,7 +87,7 @@ std::int32_t undulation_from_model(std::FILE *file, PipelineEvaluation evaluatio
 
     GridCell cell;
     double separation = 0.0;
-    code = locate_undulation(model, evaluation, longitude, latitude, &cell, &separation);
+    code = locate_undulation(model, evaluation, longitude, latitude, sines, &cell, &separation);
     if (code != 0) return code;
 
     double values[4];
@@ -97,18 +102,19 @@ std::int32_t undulation_from_model(std::FILE *file, PipelineEvaluation evaluatio
 
 std::int32_t compute_undulation(const char *directory, double longitude, double latitude,
                                 double *undulation) {
-    return compute_undulation_by(kReferenceEvaluation, directory, longitude, latitude,
+    return compute_undulation_by(kReferenceEvaluation, directory, longitude, latitude, nullptr,
                                  undulation);
 }
 
 std::int32_t compute_undulation_by(PipelineEvaluation evaluation, const char *directory,
-                                   double longitude, double latitude, double *undulation) {
+                                   double longitude, double latitude,
+                                   const GeographicSines *sines, double *undulation) {
     *undulation = 0.0;
     std::FILE *file;
     const std::int32_t opened = open_height_model(directory, &file);
     if (opened != 0) return opened;
     const std::int32_t code =
-        undulation_from_model(file, evaluation, longitude, latitude, undulation);
+        undulation_from_model(file, evaluation, longitude, latitude, sines, undulation);
     close_text_file(file);
     return code;
 }

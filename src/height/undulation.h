@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/evaluation.h"
+#include "core/geocentric.h"
 #include "height/height_grid.h"
 #include "height/height_model_file.h"
 
@@ -18,8 +19,11 @@ std::int32_t compute_undulation(const char *directory, double longitude, double 
 
 // The same in either evaluation: the conversion into GRS80 geographic
 // coordinates is the evaluation's (the reference's for compute_undulation).
+// sines: those of latitude and longitude, where the fast evaluation has
+// them, else nullptr.
 std::int32_t compute_undulation_by(PipelineEvaluation evaluation, const char *directory,
-                                   double longitude, double latitude, double *undulation);
+                                   double longitude, double latitude,
+                                   const GeographicSines *sines, double *undulation);
 
 // The steps of compute_undulation between the header and the grid, for a
 // model whose header is at hand: the point (radians on Bessel) moved into
@@ -28,8 +32,8 @@ std::int32_t compute_undulation_by(PipelineEvaluation evaluation, const char *di
 // found as the evaluation finds them. Result 0, 90 (GRS80 coordinates did
 // not converge) or 108 (outside the grid).
 std::int32_t locate_undulation(const HeightModel &model, PipelineEvaluation evaluation,
-                               double longitude, double latitude, GridCell *cell,
-                               double *separation);
+                               double longitude, double latitude, const GeographicSines *sines,
+                               GridCell *cell, double *separation);
 
 // The undulation from the four values of the point's cell (lower left,
 // lower right, upper left, upper right): the interpolated absolute value
