@@ -300,7 +300,7 @@ int transform_text(const Options &options, const lagetrans::Transformation &tran
         return kExitUsage;
     }
 
-    std::FILE *output = to_stdout ? stdout : std::fopen(options.output.c_str(), "w");
+    std::FILE *output = to_stdout ? stdout : std::fopen(options.output.c_str(), "wb");
     if (output == nullptr) {
         report_error(kCommand, "cannot open the output \"" + options.output + "\" for writing");
         close_input();

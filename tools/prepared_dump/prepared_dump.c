@@ -1,0 +1,174 @@
+/*
+ * prepared_dump: every result of the C interface of the prepared
+ * transformations (lagetrans/prepared.h) over all pairs of the systems of a
+ * directory, as hexadecimal doubles, built for Linux and for Windows from
+ * this one source so that the two can be compared.
+ *
+ *   prepared_dump DIRECTORY > results.txt
+ *
+ * For each source system, a grid of points over Germany (ETRS89 geographic,
+ * carried into the source system and rounded there to 0.01 degree or 1 km,
+ * so that every build starts from the same input) is transformed into every
+ * target system with ellipsoidal and with normal heights, as one batch on
+ * all cores. One line per point:
+ *   source target mode point code out0 out1 out2 out3 kind
+ * with kind "deg" where out0 and out1 are degrees (a geographic target),
+ * else "m". Each point is transformed once more on its own, through the
+ * arrays call too, and the program fails when any of the three differs.
+ * Exits 0 when everything ran and agreed.
+ */
+#define __USE_MINGW_ANSI_STDIO 1 /* C99 printf (%a) with mingw-w64 */
+
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "lagetrans/prepared.h"
+
+enum { kSeedSystem = 910, kRows = 11, kColumns = 10, kPoints = kRows * kColumns };
+
+static int fail(const char *what, int32_t code) {
+    char text[LAGETRANS_TEXT_SIZE];
+    lagetrans_message(code, NULL, text, (int32_t)sizeof text, NULL);
+    fprintf(stderr, "prepared_dump: %s: code %d: %s\n", what, (int)code, text);
+    return 1;
+}
+
+static lagetrans_transformation *open_pair(const lagetrans_directory *directory, int32_t source,
+                                           int32_t target, int32_t height_mode) {
+    lagetrans_options *options = NULL;
+    lagetrans_transformation *transformation = NULL;
+    lagetrans_error *error = NULL;
+    if (lagetrans_options_open(&options) != 0 ||
+        lagetrans_options_set_height_mode(options, height_mode) != 0) {
+        return NULL;
+    }
+    const int32_t code = lagetrans_transformation_open(directory, source, target, options,
+                                                       &transformation, &error);
+    lagetrans_options_close(options);
+    if (code != 0) {
+        char text[LAGETRANS_TEXT_SIZE];
+        lagetrans_error_text(error, text, (int32_t)sizeof text, NULL);
+        fprintf(stderr, "prepared_dump: %d to %d: code %d: %s\n", (int)source, (int)target,
+                (int)code, text);
+        lagetrans_error_free(error);
+        return NULL;
+    }
+    return transformation;
+}
+
+static int target_is_geographic(const lagetrans_transformation *transformation) {
+    char type[LAGETRANS_TEXT_SIZE];
+    lagetrans_transformation_system_text(transformation, LAGETRANS_ROLE_TARGET,
+                                         LAGETRANS_SYSTEM_FIELD_TYPE, type, (int32_t)sizeof type,
+                                         NULL);
+    return strncmp(type, "Geographisch", 12) == 0;
+}
+
+/* The seed grid in system's coordinates, rounded; returns the count. */
+static int points_in(const lagetrans_directory *directory, int32_t system, double *points) {
+    lagetrans_transformation *into = open_pair(directory, kSeedSystem, system,
+                                               LAGETRANS_HEIGHT_ELLIPSOIDAL);
+    if (into == NULL) return -1;
+    char type[LAGETRANS_TEXT_SIZE];
+    lagetrans_transformation_system_text(into, LAGETRANS_ROLE_TARGET, LAGETRANS_SYSTEM_FIELD_TYPE,
+                                         type, (int32_t)sizeof type, NULL);
+    const int geographic = strncmp(type, "Geographisch", 12) == 0;
+    const int geocentric = strncmp(type, "Geozentrisch", 12) == 0;
+    int count = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const int row = i / kColumns, column = i % kColumns;
+        double out[4];
+        const int32_t code = lagetrans_transform_point(into, 47.3 + 0.7 * row, 6.1 + 0.9 * column,
+                                                       50.0 + 25.0 * (i % 20), out);
+        if (code >= 1 && code < 1000) continue;
+        double *p = points + 3 * count++;
+        for (int k = 0; k < 2; ++k) {
+            p[k] = geographic ? round(out[k] * 100.0) / 100.0 : round(out[k] / 1000.0) * 1000.0;
+        }
+        p[2] = geocentric ? round(out[2] / 1000.0) * 1000.0 : round(out[2]);
+    }
+    lagetrans_transformation_close(into);
+    return count;
+}
+
+static int same_bits(const double *a, const double *b, int n) {
+    return memcmp(a, b, sizeof(double) * (size_t)n) == 0;
+}
+
+/* One pair in one height mode: the batch, checked against the other calls. */
+static int dump_pair(const lagetrans_directory *directory, int32_t source, int32_t target,
+                     int32_t height_mode, const double *points, int count) {
+    lagetrans_transformation *t = open_pair(directory, source, target, height_mode);
+    if (t == NULL) return 1;
+    double out[4 * kPoints];
+    int32_t codes[kPoints];
+    double x[kPoints], y[kPoints], h[kPoints], ox[kPoints], oy[kPoints], oh[kPoints], oH[kPoints];
+    int32_t array_codes[kPoints];
+    for (int i = 0; i < count; ++i) {
+        x[i] = points[3 * i], y[i] = points[3 * i + 1], h[i] = points[3 * i + 2];
+    }
+    int32_t status = lagetrans_transform_points(t, count, points, out, codes, 0);
+    if (status == 0) {
+        status = lagetrans_transform_arrays(t, count, x, y, h, ox, oy, oh, oH, array_codes, 2);
+    }
+    if (status != 0) {
+        lagetrans_transformation_close(t);
+        return fail("batch", status);
+    }
+    const int geographic = target_is_geographic(t);
+    int mismatches = 0;
+    for (int i = 0; i < count; ++i) {
+        double single[4];
+        const double arrays[4] = {ox[i], oy[i], oh[i], oH[i]};
+        const double *p = out + 4 * i;
+        const int32_t code = lagetrans_transform_point(t, x[i], y[i], h[i], single);
+        if (code != codes[i] || array_codes[i] != codes[i] || !same_bits(single, p, 4) ||
+            !same_bits(arrays, p, 4)) {
+            ++mismatches;
+        }
+        printf("%d %d %c %d %d %a %a %a %a %s\n", (int)source, (int)target,
+               height_mode == LAGETRANS_HEIGHT_NORMAL ? 'N' : 'E', i, (int)codes[i], p[0], p[1],
+               p[2], p[3], geographic ? "deg" : "m");
+    }
+    lagetrans_transformation_close(t);
+    if (mismatches > 0) {
+        fprintf(stderr, "prepared_dump: %d to %d: %d points differ between the calls\n",
+                (int)source, (int)target, mismatches);
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: prepared_dump DIRECTORY\n");
+        return 2;
+    }
+    lagetrans_directory *directory = NULL;
+    int32_t code = lagetrans_directory_open(argv[1], &directory, NULL);
+    if (code != 0) return fail(argv[1], code);
+    int32_t count = 0;
+    lagetrans_directory_system_count(directory, &count);
+    int failed = 0;
+    static double points[3 * kPoints];
+    for (int32_t s = 0; s < count; ++s) {
+        int32_t source = 0;
+        lagetrans_directory_system(directory, s, &source, NULL, NULL, NULL);
+        const int n = points_in(directory, source, points);
+        if (n < 0) {
+            failed = 1;
+            continue;
+        }
+        for (int32_t t = 0; t < count; ++t) {
+            int32_t target = 0;
+            lagetrans_directory_system(directory, t, &target, NULL, NULL, NULL);
+            failed |= dump_pair(directory, source, target, LAGETRANS_HEIGHT_ELLIPSOIDAL, points, n);
+            failed |= dump_pair(directory, source, target, LAGETRANS_HEIGHT_NORMAL, points, n);
+        }
+    }
+    lagetrans_directory_close(directory);
+    return failed;
+}
