@@ -4,7 +4,7 @@
  * directory, as hexadecimal doubles, built for Linux and for Windows from
  * this one source so that the two can be compared.
  *
- *   prepared_dump DIRECTORY > results.txt
+ *   prepared_dump [--bits] DIRECTORY > results.txt
  *
  * For each source system, a grid of points over Germany (ETRS89 geographic,
  * carried into the source system and rounded there to 0.01 degree or 1 km,
@@ -13,7 +13,8 @@
  * all cores. One line per point:
  *   source target mode point code out0 out1 out2 out3 kind
  * with kind "deg" where out0 and out1 are degrees (a geographic target),
- * else "m". Each point is transformed once more on its own, through the
+ * else "m". With --bits the doubles are written as their 64 bits in
+ * hexadecimal (16 digits), the form the .NET binding's test writes. Each point is transformed once more on its own, through the
  * arrays call too, and the program fails when any of the three differs.
  * Exits 0 when everything ran and agreed.
  */
@@ -94,6 +95,19 @@ static int points_in(const lagetrans_directory *directory, int32_t system, doubl
     return count;
 }
 
+/* Doubles as %a, or as their bits with --bits. */
+static int print_bits = 0;
+
+static void print_double(double value) {
+    if (print_bits) {
+        unsigned long long bits;
+        memcpy(&bits, &value, sizeof bits);
+        printf(" %016llx", bits);
+    } else {
+        printf(" %a", value);
+    }
+}
+
 static int same_bits(const double *a, const double *b, int n) {
     return memcmp(a, b, sizeof(double) * (size_t)n) == 0;
 }
@@ -129,9 +143,10 @@ static int dump_pair(const lagetrans_directory *directory, int32_t source, int32
             !same_bits(arrays, p, 4)) {
             ++mismatches;
         }
-        printf("%d %d %c %d %d %a %a %a %a %s\n", (int)source, (int)target,
-               height_mode == LAGETRANS_HEIGHT_NORMAL ? 'N' : 'E', i, (int)codes[i], p[0], p[1],
-               p[2], p[3], geographic ? "deg" : "m");
+        printf("%d %d %c %d %d", (int)source, (int)target,
+               height_mode == LAGETRANS_HEIGHT_NORMAL ? 'N' : 'E', i, (int)codes[i]);
+        for (int k = 0; k < 4; ++k) print_double(p[k]);
+        printf(" %s\n", geographic ? "deg" : "m");
     }
     lagetrans_transformation_close(t);
     if (mismatches > 0) {
@@ -143,8 +158,12 @@ static int dump_pair(const lagetrans_directory *directory, int32_t source, int32
 }
 
 int main(int argc, char **argv) {
+    if (argc == 3 && strcmp(argv[1], "--bits") == 0) {
+        print_bits = 1;
+        --argc, ++argv;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: prepared_dump DIRECTORY\n");
+        fprintf(stderr, "usage: prepared_dump [--bits] DIRECTORY\n");
         return 2;
     }
     lagetrans_directory *directory = NULL;
