@@ -151,14 +151,14 @@ step "lagetrans.exe under Wine against the Linux tool"
 # byte for byte, and the exit status. A run marked "paths:" names files,
 # which Windows joins with a backslash: compared with that one difference.
 runs=(
-  "transform -s 100 -t 489 --height n data/examples/points.txt"
-  "transform -s 103 -t 432 data/examples/points.txt"
-  "transform -s 100 -t 489 --height n data/examples/buero.csv"
-  "transform -s 910 -t 432 data/examples/etrs89_geographic.csv"
-  "transform -q -s 104 -t 910 --threads 3 data/examples/points.txt"
-  "transform -s 103 -t 950 --strict data/examples/points.txt"
-  "list"
-  "paths: show 103"
+  "transform -d data/systems -s 100 -t 489 --height n data/examples/points.txt"
+  "transform -d data/systems -s 103 -t 432 data/examples/points.txt"
+  "transform -d data/systems -s 100 -t 489 --height n data/examples/buero.csv"
+  "transform -d data/systems -s 910 -t 432 data/examples/etrs89_geographic.csv"
+  "transform -d data/systems -q -s 104 -t 910 --threads 3 data/examples/points.txt"
+  "transform -d data/systems -s 103 -t 950 --strict data/examples/points.txt"
+  "list -d data/systems"
+  "paths: show -d data/systems 103"
   "message 1108"
 )
 mismatches=0
@@ -192,7 +192,7 @@ for run in "${runs[@]}"; do
 done
 # Without GDAL in the cross build, a vector file is refused with a message.
 windows_status=0
-(cd "$root" && "$wine" "$tool" transform -s 103 -t 432 parcels.gpkg out.gpkg) \
+(cd "$root" && "$wine" "$tool" transform -d data/systems -s 103 -t 432 parcels.gpkg out.gpkg) \
   >/dev/null 2>"$scratch/vector.err" || windows_status=$?
 cat "$scratch/vector.err"
 if [[ $windows_status -eq 0 ]] || ! grep -qi "vector" "$scratch/vector.err"; then
