@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/system_definition.h"
+#include "grid/grid_file.h"
 #include "lagetrans/prepared.hpp"
 #include "loaded_height_model.h"
 
@@ -33,6 +35,12 @@ struct CatalogueSystem {
     DefinitionRead as_target;
 };
 
+// A grid file named in "grids.txt", as loaded: the grid, or why not.
+struct LoadedGrid {
+    std::shared_ptr<const Ntv2Grid> grid;
+    std::string problem;
+};
+
 struct LoadedDirectory {
     // Reads everything; throws Error for a catalogue that cannot be read.
     explicit LoadedDirectory(const std::string &path);
@@ -43,6 +51,8 @@ struct LoadedDirectory {
     std::vector<System> systems;  // the entries' infos, in catalogue order
     LoadedHeightModel height_model;
     std::map<std::int32_t, std::string> crs;
+    GridList grid_list;
+    std::map<std::string, LoadedGrid> grids;  // by path, each file of grid_list once
 
     // The first entry with this Lagestatus, or nullptr.
     const CatalogueSystem *find(std::int32_t lagestatus) const noexcept;

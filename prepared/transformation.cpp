@@ -5,6 +5,7 @@
 
 #include "core/height_flags.h"
 #include "core/transformation.h"
+#include "grid/grid_choice.h"
 #include "lagetrans/prepared.hpp"
 #include "prepared_pair.h"
 
@@ -59,24 +60,36 @@ void run_in_parallel(std::size_t count, unsigned threads, const Work &work) {
 namespace detail {
 
 std::int32_t PreparedPair::transform(const double *in, double *out) const noexcept {
-    const std::int32_t result = transform_prepared_point(
+    std::int32_t result = transform_prepared_point(
         in, source_read.projection_type, target_read.projection_type, out,
         source_read.ellipsoid_name, source_read.record, target_read.ellipsoid_name,
         target_read.record, target_read.zone_number, source_height_flag, target_height_flag,
-        &setup, &model);
+        &setup, &model, grids.uses.empty() ? nullptr : &grid_access);
+    // A point that kept the seven parameters' position for want of a grid
+    // carries the mark above the code it has otherwise.
+    const bool fallback = result >= kDatumGridFallback;
+    if (fallback) result -= kDatumGridFallback;
     // As trans_dll: a result of 0 or less is success, and a point that
     // failed without a usable position is all zeros.
-    if (result <= 0) return 0;
+    if (result <= 0) return fallback ? kGridFallback : 0;
     if (result < 1000) {
         for (int k = 0; k < 4; ++k) out[k] = 0.0;
+        return result;
     }
-    return result;
+    return fallback ? result + kGridFallback : result;
 }
 
 }  // namespace detail
 
 Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
-                               std::int32_t target_lagestatus, HeightMode heights) {
+                               std::int32_t target_lagestatus, HeightMode heights)
+    : Transformation(directory, source_lagestatus, target_lagestatus,
+                     TransformationOptions{heights, std::nullopt, false}) {}
+
+Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                               std::int32_t target_lagestatus,
+                               const TransformationOptions &options) {
+    const HeightMode heights = options.heights;
     auto pair = std::make_shared<detail::PreparedPair>();
     const std::shared_ptr<const detail::LoadedDirectory> &loaded = directory.data_;
     pair->directory = loaded;
@@ -109,6 +122,11 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,
                                                 pair->source_read.record,
                                                 source->as_target.zone_number);
+    pair->grids = detail::choose_grids(*loaded, source_lagestatus, target_lagestatus,
+                                       pair->source_read.record, pair->target_read.record,
+                                       options);
+    pair->grid_access = detail::datum_grid_access(&pair->grids);
+    pair->datum_step = detail::datum_step_of(pair->grids);
     pair_ = std::move(pair);
 }
 
@@ -138,6 +156,8 @@ HeightDependence Transformation::height_dependence() const noexcept {
     dependence.normal_height = pair_->source_height_flag != -1 && pair_->target_height_flag == -1;
     return dependence;
 }
+
+const DatumStep &Transformation::datum_step() const noexcept { return pair_->datum_step; }
 
 SourceFit Transformation::check_source(double x, double y, double h) const noexcept {
     return detail::check_source_point(pair_->source_limits, x, y, h);

@@ -11,14 +11,27 @@
 //   double out[4];
 //   std::int32_t code = gk3_to_utm32.transform(5650000.25, 3500000.5, 100.0, out);
 //
-// The contract: for every point, a Transformation gives the same four output
-// doubles and the same result code as trans_dll with the same directory, the
-// same two Lagestatus numbers and the same height mode ("E" or "N"), to the
-// last bit, as long as the directory's files are unchanged. That holds for
-// every height-model path as well: a missing or broken "hoehe.ini", a grid
-// that breaks partway (points that read only lines before the break succeed,
-// points that reach it get trans_dll's code), points outside the grid, and
-// grid points without a value.
+// The contract: wherever no datum grid applies (a directory without
+// "grids.txt" or whose "grids.txt" lists no grid for the pair, or
+// TransformationOptions::grids an empty list), for every point a
+// Transformation gives the same four output doubles and the same result
+// code as trans_dll with the same directory, the same two Lagestatus
+// numbers and the same height mode ("E" or "N"), to the last bit, as long
+// as the directory's files are unchanged. That holds for every height-model
+// path as well: a missing or broken "hoehe.ini", a grid that breaks partway
+// (points that read only lines before the break succeed, points that reach
+// it get trans_dll's code), points outside the grid, and grid points
+// without a value.
+//
+// Datum grids: where NTv2 grids apply to a pair (from "grids.txt" or
+// given), they replace the seven-parameter datum shift for the position:
+// the source's geographic coordinates are shifted by the finest sub-grid
+// that holds them (bilinear; the inverse by iteration) to the target
+// datum's, which then take the target's projection. Heights stay those of
+// the seven-parameter path, to its bits: the grids are horizontal only. A
+// point outside every grid fails with kOutsideGrids; it is never quietly
+// given the seven parameters' position (only with grid_fallback, and then
+// marked with kGridFallback).
 //
 // A loaded Directory does not see later changes to its files: load it again
 // to pick them up.
@@ -106,13 +119,82 @@ public:
 // Most grid values a loaded height model holds (about 0.9 GB).
 constexpr std::int64_t kMaxGridValues = 100'000'000;
 
+// A datum grid (NTv2) that cannot be used: the file cannot be opened or
+// read, is larger than kMaxGridFileBytes, or is no NTv2 grid that the
+// reader can hold (cut short, counts that disagree with sizes, extents or
+// steps that make no grid, shifts that are not finite or beyond a degree, a
+// missing parent or a cycle of parents, a child beyond its parent); or the
+// list "grids.txt" holds a line that is neither comment nor grid line.
+// what() is "<file>: <reason>".
+class LAGETRANS_PREPARED_API GridError : public std::runtime_error {
+public:
+    GridError(std::string file, std::string reason);
+
+    const std::string &file() const noexcept { return file_; }
+    const std::string &reason() const noexcept { return reason_; }
+
+private:
+    std::string file_;
+    std::string reason_;
+};
+
+// Largest grid file that is read (256 MiB). The whole file is read once;
+// of it, the shifts are held, 8 bytes a node, at most half the file's size.
+constexpr std::int64_t kMaxGridFileBytes = std::int64_t{256} << 20;
+
+// Result codes of the datum grids (no usable point, like 1 to 999). The
+// seven exports never give them; message() has their German texts.
+constexpr std::int32_t kOutsideGrids = 801;       // outside every grid of the pair
+constexpr std::int32_t kGridNoConvergence = 802;  // inverse shift did not settle
+// Added to the code of a point that lies outside every grid of the pair
+// and was transformed with the seven parameters instead, which happens
+// only with TransformationOptions::grid_fallback: 2000 for such a point,
+// 3000 + c when the height model also gave c. The point is complete.
+constexpr std::int32_t kGridFallback = 2000;
+
+// Whether a code marks a point transformed by the seven parameters for
+// want of a grid, and the code it would have without that mark.
+constexpr bool is_grid_fallback(std::int32_t code) noexcept { return code >= kGridFallback; }
+constexpr std::int32_t without_grid_fallback(std::int32_t code) noexcept {
+    return code >= kGridFallback ? code - kGridFallback : code;
+}
+
 // The German message text of a result code (UTF-8), naming file where the
 // text names a file, exactly as transfm_dll composes it; empty for a code
 // without a text.
 LAGETRANS_PREPARED_API std::string message(std::int32_t code, const std::string &file = "");
 
+// A code as every front end names it: "code N: <German text>" (the text as
+// message() gives it), or "code N" for a code without a text. Error::what()
+// is this text.
+LAGETRANS_PREPARED_API std::string describe_code(std::int32_t code, const std::string &file = "");
+
+// What the result code of a point means for the point. A code marked with
+// kGridFallback (2000 and 3000 + c) is classed as the code without the mark
+// (success, or a height-model failure); is_grid_fallback tells the mark.
+enum class CodeClass {
+    success,              // 0 (and, as trans_dll takes them, results below 0)
+    failed,               // 1 to 999: no usable point; the output is all 0
+    height_model_failure  // from 1000 on: the point is complete, but the values
+                          // that rest on the height model (HeightDependence)
+                          // have none behind them
+};
+
+LAGETRANS_PREPARED_API CodeClass classify_code(std::int32_t code) noexcept;
+
 // ---------------------------------------------------------------------------
 // Systems of a directory
+
+// The kind of a system's coordinates, as the transformation classifies its
+// projection type: by the type's leading characters, so that a type with
+// text after the keyword ("Geozentrisch (ETRS89)") is of the keyword's kind.
+enum class SystemKind {
+    soldner,        // "Soldner": plane coordinates
+    gauss_krueger,  // "Gauss-Krueger": plane coordinates
+    geographic,     // "Geographisch": latitude and longitude in degrees
+    geocentric,     // "Geozentrisch": X, Y, Z
+    unknown         // any other type, or a file not read as far as its type
+};
 
 // One entry of the catalogue with its definition file as read in the
 // source role. The names are empty where the file could not be read that
@@ -126,6 +208,7 @@ struct System {
     std::string name;              // system name (UTF-8)
     std::string ellipsoid;         // ellipsoid name (UTF-8)
     std::string type;              // "Soldner", "Gauss-Krueger", "Geographisch", "Geozentrisch"
+    SystemKind kind = SystemKind::unknown;  // the type's kind
     std::int32_t zone_number = 0;  // the zone number as read in the target role
 };
 
@@ -133,6 +216,53 @@ enum class HeightMode {
     ellipsoidal,  // input heights are ellipsoidal heights ("E")
     normal        // input heights are normal heights ("N")
 };
+
+// How a Transformation is computed beside its two systems.
+struct TransformationOptions {
+    HeightMode heights = HeightMode::ellipsoidal;
+    // The datum grids: nullopt, as the directory's "grids.txt" says; an
+    // empty list, the seven parameters (trans_dll's bits); else these NTv2
+    // files (paths as given), in priority order, each shifting from the
+    // source's datum to the target's; a file whose ellipsoids (MAJOR_F,
+    // MINOR_F, MAJOR_T, MINOR_T) are the target's and the source's runs the
+    // other way and is applied inverse.
+    std::optional<std::vector<std::string>> grids;
+    // A point outside every grid of the pair is transformed with the seven
+    // parameters and marked (kGridFallback) instead of failing with
+    // kOutsideGrids.
+    bool grid_fallback = false;
+};
+
+// The extent of a grid: the bounds of its top-level sub-grids, degrees,
+// longitudes positive east.
+struct GridExtent {
+    double south = 0;
+    double north = 0;
+    double west = 0;
+    double east = 0;
+};
+
+// One grid of a datum step.
+struct DatumGrid {
+    std::string path;          // as opened
+    bool inverse = false;      // applied from its target datum to its source datum
+    std::string source_datum;  // SYSTEM_F of the file
+    std::string target_datum;  // SYSTEM_T of the file
+    std::size_t subgrids = 0;
+    GridExtent extent;
+};
+
+// How a Transformation moves a point between the two datums: by the seven
+// parameters of the definition files (no grids), or by these grids, tried
+// in order per point.
+struct DatumStep {
+    std::vector<DatumGrid> grids;  // empty: the seven parameters
+    bool grid_fallback = false;    // points outside every grid: seven parameters, marked
+};
+
+// A description in English on one or more lines, such as
+// "grid BETA2007.gsb (DHDN90 -> ETRS89), forward, 47.00..55.50 N, 5.50..15.50 E".
+LAGETRANS_PREPARED_API std::string describe(const DatumStep &step);
 
 namespace detail {
 struct LoadedDirectory;
@@ -142,12 +272,23 @@ struct PreparedPair;
 // A directory of reference systems, read once: the catalogue "DEFAULT",
 // every definition file it names (".tra", or ".tr0" when the catalogue says
 // they are scrambled) in both roles, the height model "hoehe.ini" and the
-// optional file "crs.txt". Everything is read through the same readers as
-// the exports use.
+// optional files "crs.txt" and "grids.txt" with the grid files it lists.
+// Everything but the grids is read through the same readers as the exports
+// use.
 //
 // A definition file that cannot be read, or a missing or broken height
 // model, is no failure of the load: it is remembered and reported, with
-// trans_dll's code, by the Transformation or the points that need it.
+// trans_dll's code, by the Transformation or the points that need it. So is
+// a faulty "grids.txt" or a grid file it lists that cannot be used: the
+// Transformations that would use them throw GridError naming the file.
+//
+// "grids.txt" lists one grid per line: the file (relative to the directory
+// or absolute; in double quotes when it holds blanks), the Lagestatus on its
+// source datum, "->", the Lagestatus on its target datum. A line applies to
+// a pair (s, t) forward when s is on its source side and t on its target
+// side, inverse when t is on its source side and s on its target side; the
+// lines that apply are tried in file order per point. Blank lines and lines
+// starting with # are comments.
 class LAGETRANS_PREPARED_API Directory {
 public:
     // Reads the directory (at most 99 bytes; "." is the working directory).
@@ -223,6 +364,12 @@ public:
     Transformation(const Directory &directory, std::int32_t source_lagestatus,
                    std::int32_t target_lagestatus,
                    HeightMode heights = HeightMode::ellipsoidal);
+    // The same with options. After the two systems, the grids are found:
+    // throws GridError for a grid of the pair that cannot be used (or a
+    // "grids.txt" with a faulty line, when the options take the grids
+    // from it).
+    Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                   std::int32_t target_lagestatus, const TransformationOptions &options);
 
     const System &source() const noexcept;
     const System &target() const noexcept;
@@ -234,6 +381,8 @@ public:
     std::int32_t source_height_flag() const noexcept;
     std::int32_t target_height_flag() const noexcept;
     HeightDependence height_dependence() const noexcept;
+    // The datum step: the seven parameters or the grids, and how.
+    const DatumStep &datum_step() const noexcept;
 
     // Whether the input point (x, y, h as transform takes it) fits the
     // source system. Reads nothing; the transformation itself does not

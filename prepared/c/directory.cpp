@@ -75,7 +75,7 @@ std::int32_t crs_text(const lagetrans_directory *directory, std::int32_t lagesta
     return with_directory(directory, [&](const Directory &loaded) {
         const std::optional<std::string> crs = loaded.crs(lagestatus);
         if (found != nullptr) *found = crs ? 1 : 0;
-        const std::string value = crs ? lagetrans::detail::text_to_utf8(*crs) : std::string();
+        const std::string value = crs ? lagetrans::encoding::text_to_utf8(*crs) : std::string();
         return write_text(value, text, size, needed);
     });
 }
@@ -96,7 +96,7 @@ int32_t lagetrans_directory_open_utf16(const lagetrans_char *path,
     if (path == nullptr) return reported(error, [] { return LAGETRANS_ERROR_INVALID_ARGUMENT; });
     // The low 8 bits of each unit, as the exports read a directory text.
     return guarded([&] {
-        return open_directory(lagetrans::detail::units_to_bytes(path), directory, error);
+        return open_directory(lagetrans::encoding::units_to_bytes(path), directory, error);
     });
 }
 

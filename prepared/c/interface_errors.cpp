@@ -56,7 +56,7 @@ ErrorRecord record_of_current_exception() noexcept {
         record.code = failure.code();
         record.lagestatus = failure.lagestatus();
         try {
-            record.file = detail::text_to_utf8(failure.file());
+            record.file = encoding::text_to_utf8(failure.file());
             record.text = failure.text();
         } catch (...) {
             record.code = LAGETRANS_ERROR_OUT_OF_MEMORY;

@@ -27,10 +27,10 @@ bool system_text(const System &system, std::int32_t field, std::string *text) {
     case LAGETRANS_SYSTEM_FIELD_FILE_NAME:
         // File names and paths are bytes; shown as UTF-8 where they are,
         // else as Latin-1, as the library reads its files.
-        *text = detail::text_to_utf8(system.file_name);
+        *text = encoding::text_to_utf8(system.file_name);
         return true;
     case LAGETRANS_SYSTEM_FIELD_PATH:
-        *text = detail::text_to_utf8(system.path);
+        *text = encoding::text_to_utf8(system.path);
         return true;
     default:
         return false;

@@ -50,7 +50,7 @@ std::int32_t write_text(const std::string &utf8, char *text, std::int32_t size,
 
 std::int32_t write_text(const std::string &utf8, lagetrans_char *text, std::int32_t size,
                               std::int32_t *needed) {
-    const std::vector<lagetrans_char> units = detail::utf8_to_utf16(utf8);
+    const std::vector<lagetrans_char> units = encoding::utf8_to_utf16(utf8);
     // A low surrogate must stay with its high surrogate.
     return copy_units(units.data(), units.size() - 1, text, size, needed,
                       [](lagetrans_char unit) {
@@ -59,7 +59,7 @@ std::int32_t write_text(const std::string &utf8, lagetrans_char *text, std::int3
 }
 
 std::string utf8_of(const lagetrans_char *units) {
-    return units == nullptr ? std::string() : detail::utf16_to_utf8(units);
+    return units == nullptr ? std::string() : encoding::utf16_to_utf8(units);
 }
 
 }  // namespace lagetrans::c_interface

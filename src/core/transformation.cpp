@@ -132,7 +132,8 @@ std::int32_t transform_point(const double *in, const char *source_type,
     const HeightModelAccess model = height_model_files(directory);
     return transform_prepared_point(in, source_type, target_type, out, source_ellipsoid,
                                     source_record, target_ellipsoid, target_record, zone_number,
-                                    source_height_flag, target_height_flag, &setup, &model);
+                                    source_height_flag, target_height_flag, &setup, &model,
+                                    nullptr);
 }
 
 void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
@@ -147,11 +148,13 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
                                       const char *target_ellipsoid, const double *target_record,
                                       std::int32_t zone_number, std::int32_t source_height_flag,
                                       std::int32_t target_height_flag, const PairSetup *setup,
-                                      const HeightModelAccess *model) {
+                                      const HeightModelAccess *model,
+                                      const DatumGridAccess *grids) {
     // The input is read in full before out is written: they may be one array.
     double x = in[0];
     double y = in[1];
     double h = in[2];
+    const double source_z = h;  // the geocentric Z of a geocentric source
     out[0] = 0;
     out[1] = 0;
     out[2] = 0;
@@ -179,6 +182,10 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
         source_to_geographic(source_kind, source_record, &source_meridian, &setup->source_arc, x,
                              y, &phi, &lambda);
     if (code != 0) return code;
+    // Where the grids take the point from: the source's own coordinates,
+    // before the height steps move phi and lambda.
+    double source_phi = phi;
+    double source_lambda = lambda;
 
     const HeightContext heights = {model,         source_height_flag, target_height_flag,
                                    source_bessel, target_bessel,      source_geocentric};
@@ -237,7 +244,29 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
         break;
     }
 
-    if (target_kind == kGeocentricCoordinates) {
+    // The grids' position: the source's geographic coordinates shifted to
+    // the target datum. Computed before the target is written, so that a
+    // failing grid leaves out as every failure does.
+    double grid_phi = 0;
+    double grid_lambda = 0;
+    std::int32_t grid_result = 0;
+    if (grids != nullptr) {
+        if (source_geocentric) {
+            double source_plh[3];
+            code = geocentric_to_geographic(source_record[LAGETRANS_SEMI_MAJOR],
+                                            source_record[LAGETRANS_SEMI_MINOR], x, y,
+                                            source_z, source_plh);
+            if (code != 0) return code;
+            source_phi = source_plh[0];
+            source_lambda = source_plh[1];
+        }
+        grid_result = grids->shift(grids->grids, source_phi, source_lambda, &grid_phi,
+                                   &grid_lambda);
+        if (grid_result != 0 && grid_result != kDatumGridFallback) return grid_result;
+    }
+    const bool grid_position = grids != nullptr && grid_result == 0;
+
+    if (target_kind == kGeocentricCoordinates && !grid_position) {
         copy_point(target_xyz, out);
     } else {
         // Geographic coordinates and height on the target ellipsoid. On one
@@ -255,17 +284,30 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
             if (code != 0) return code;
         }
 
-        third_height_step(&heights, plh[0], plh[1], plh[2], &out[3], &state);
+        if (target_kind == kGeocentricCoordinates) {
+            // The grids' position with the seven parameters' height.
+            geographic_to_geocentric(target_record[LAGETRANS_SEMI_MAJOR],
+                                     target_record[LAGETRANS_SEMI_MINOR], grid_phi, grid_lambda,
+                                     plh[2], out);
+        } else {
+            third_height_step(&heights, plh[0], plh[1], plh[2], &out[3], &state);
+            if (grid_position) {
+                plh[0] = grid_phi;
+                plh[1] = grid_lambda;
+            }
 
-        double tx = 0;
-        double ty = 0;
-        code = geographic_to_target(target_kind, target_record, &target_meridian,
-                                    &setup->target_arc, zone_number, plh[0], plh[1], &tx, &ty);
-        if (code != 0) return code;
-        out[0] = tx;
-        out[1] = ty;
-        out[2] = plh[2];
+            double tx = 0;
+            double ty = 0;
+            code = geographic_to_target(target_kind, target_record, &target_meridian,
+                                        &setup->target_arc, zone_number, plh[0], plh[1], &tx,
+                                        &ty);
+            if (code != 0) return code;
+            out[0] = tx;
+            out[1] = ty;
+            out[2] = plh[2];
+        }
     }
 
-    return state.code_h == 0 ? 0 : 1000 + state.code_h;
+    const std::int32_t result = state.code_h == 0 ? 0 : 1000 + state.code_h;
+    return grid_result == kDatumGridFallback ? result + kDatumGridFallback : result;
 }

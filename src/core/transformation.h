@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/datum_grid_access.h"
 #include "core/height_model_access.h"
 #include "projection/ellipsoid_series.h"
 
@@ -50,14 +51,19 @@ void prepare_pair(const char *source_type, const double *source_record, const ch
 
 // transform_point for a pair prepared with prepare_pair from the same types
 // and records, with the height model reached through model instead of the
-// file "hoehe.ini" of a directory. The results are transform_point's to
-// the last bit.
+// file "hoehe.ini" of a directory. Without grids (nullptr) the results are
+// transform_point's to the last bit. With grids, the position is the grids'
+// shift of the source's geographic coordinates, the heights those of the
+// seven-parameter steps; a failure code of the grids fails the point (out
+// at 0), and a point that the grids leave to the seven parameters
+// (kDatumGridFallback) has that value added to its result.
 std::int32_t transform_prepared_point(const double *in, const char *source_type,
                                       const char *target_type, double *out,
                                       const char *source_ellipsoid, const double *source_record,
                                       const char *target_ellipsoid, const double *target_record,
                                       std::int32_t zone_number, std::int32_t source_height_flag,
                                       std::int32_t target_height_flag, const PairSetup *setup,
-                                      const HeightModelAccess *model);
+                                      const HeightModelAccess *model,
+                                      const DatumGridAccess *grids);
 
 #endif
