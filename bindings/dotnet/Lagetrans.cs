@@ -140,6 +140,13 @@ namespace Lagetrans
                                                                    int heightMode);
 
         [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
+        public static extern int lagetrans_options_set_grids(OptionsHandle options, int grids);
+        [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
+        public static extern int lagetrans_options_add_grid_utf16(OptionsHandle options, string path);
+        [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
+        public static extern int lagetrans_options_set_grid_fallback(OptionsHandle options, int fallback);
+
+        [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
         public static extern int lagetrans_directory_open_utf16(string path,
                                                                 out DirectoryHandle directory,
                                                                 out IntPtr error);
@@ -151,7 +158,8 @@ namespace Lagetrans
         [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
         public static extern int lagetrans_directory_system(DirectoryHandle directory, int index,
                                                             out int lagestatus, out int entryCode,
-                                                            out int code, out int zoneNumber);
+                                                            out int code, out int zoneNumber,
+                                                            out int kind);
         [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
         public static extern int lagetrans_directory_system_text_utf16(
             DirectoryHandle directory, int index, int field, [Out] char[] text, int size,
@@ -172,6 +180,9 @@ namespace Lagetrans
         public static extern int lagetrans_transformation_system_text_utf16(
             TransformationHandle transformation, int role, int field, [Out] char[] text, int size,
             out int needed);
+        [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
+        public static extern int lagetrans_transformation_datum_step_text_utf16(
+            TransformationHandle transformation, [Out] char[] text, int size, out int needed);
         [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
         public static extern int lagetrans_transformation_message_utf16(
             TransformationHandle transformation, int code, [Out] char[] text, int size,
@@ -320,6 +331,20 @@ namespace Lagetrans
         Normal = 1
     }
 
+    /// <summary>How a Transformer is computed beside its two systems.</summary>
+    public sealed class TransformerOptions
+    {
+        public HeightMode Heights = HeightMode.Ellipsoidal;
+        /// <summary>The datum grids (NTv2): null, as the directory's
+        /// "grids.txt" says; empty, the seven parameters (trans_dll's bits);
+        /// else these files in priority order.</summary>
+        public string[] Grids;
+        /// <summary>Points outside every grid: transformed with the seven
+        /// parameters and marked (code 2000, or 3000 + c) instead of failing
+        /// with 801.</summary>
+        public bool GridFallback;
+    }
+
     /// <summary>How a point fits its source system (Transformer.CheckSource).</summary>
     public enum SourceFit
     {
@@ -382,9 +407,9 @@ namespace Lagetrans
                 int[] lagestatus = new int[count];
                 for (int i = 0; i < count; ++i)
                 {
-                    int entryCode, code, zone;
+                    int entryCode, code, zone, kind;
                     PreparedMethods.Check(PreparedMethods.lagetrans_directory_system(
-                        Handle, i, out lagestatus[i], out entryCode, out code, out zone));
+                        Handle, i, out lagestatus[i], out entryCode, out code, out zone, out kind));
                 }
                 return lagestatus;
             }
@@ -418,10 +443,13 @@ namespace Lagetrans
 
         public Transformer(string directory, int source, int target,
                            HeightMode heights = HeightMode.Ellipsoidal)
+            : this(directory, source, target, new TransformerOptions { Heights = heights }) { }
+
+        public Transformer(string directory, int source, int target, TransformerOptions options)
         {
             using (var loaded = new SystemDirectory(directory))
             {
-                handle = Open(loaded, source, target, heights);
+                handle = Open(loaded, source, target, options);
             }
         }
 
@@ -429,19 +457,33 @@ namespace Lagetrans
         /// disposed before the transformer).</summary>
         public Transformer(SystemDirectory directory, int source, int target,
                            HeightMode heights = HeightMode.Ellipsoidal)
+            : this(directory, source, target, new TransformerOptions { Heights = heights }) { }
+
+        public Transformer(SystemDirectory directory, int source, int target, TransformerOptions options)
         {
             if (directory == null) throw new ArgumentNullException("directory");
-            handle = Open(directory, source, target, heights);
+            handle = Open(directory, source, target, options);
         }
 
         private static TransformationHandle Open(SystemDirectory directory, int source, int target,
-                                                 HeightMode heights)
+                                                 TransformerOptions chosen)
         {
+            if (chosen == null) throw new ArgumentNullException("options");
             OptionsHandle options;
             PreparedMethods.Check(PreparedMethods.lagetrans_options_open(out options));
             using (options)
             {
-                PreparedMethods.Check(PreparedMethods.lagetrans_options_set_height_mode(options, (int)heights));
+                PreparedMethods.Check(PreparedMethods.lagetrans_options_set_height_mode(options, (int)chosen.Heights));
+                if (chosen.Grids != null)
+                {
+                    PreparedMethods.Check(PreparedMethods.lagetrans_options_set_grids(options, 2));
+                    foreach (string grid in chosen.Grids)
+                    {
+                        if (grid == null) throw new ArgumentNullException("options.Grids");
+                        PreparedMethods.Check(PreparedMethods.lagetrans_options_add_grid_utf16(options, grid));
+                    }
+                }
+                PreparedMethods.Check(PreparedMethods.lagetrans_options_set_grid_fallback(options, chosen.GridFallback ? 1 : 0));
                 TransformationHandle opened;
                 IntPtr error;
                 int status = PreparedMethods.lagetrans_transformation_open(
@@ -474,6 +516,17 @@ namespace Lagetrans
         {
             return PreparedMethods.Text((char[] t, int s, out int n) =>
                 PreparedMethods.lagetrans_transformation_system_text_utf16(handle, role, field, t, s, out n));
+        }
+
+        /// <summary>The datum step in English: "seven parameters ..." or one
+        /// line a grid with its direction and extent.</summary>
+        public string DatumStep
+        {
+            get
+            {
+                return PreparedMethods.Text((char[] t, int s, out int n) =>
+                    PreparedMethods.lagetrans_transformation_datum_step_text_utf16(handle, t, s, out n));
+            }
         }
 
         public SourceFit CheckSource(double x, double y, double h)

@@ -132,7 +132,8 @@ extern "C" {
 #define LAGETRANS_PREPARED_C_API
 #endif
 
-/* Version of this interface: new functions raise it; no function changes. */
+/* Version of this interface: new functions and values raise it; no function
+ * changes. */
 #define LAGETRANS_PREPARED_C_VERSION 1
 
 /* Buffer size (bytes of UTF-8, or units of UTF-16) that holds every message
@@ -155,9 +156,21 @@ extern "C" {
 #define LAGETRANS_ERROR_INDEX (-7)            /* an index out of range          */
 #define LAGETRANS_ERROR_INTERNAL (-8)         /* anything else (no thread could
                                                  be started, ...)               */
+#define LAGETRANS_ERROR_GRID (-9)             /* a datum grid (NTv2) of the pair,
+                                                 or the directory's "grids.txt",
+                                                 cannot be used; the error names
+                                                 the file and the reason        */
 
 /* Most grid values a loaded height model holds. */
 #define LAGETRANS_MAX_GRID_VALUES 100000000
+
+/* Result codes of the datum grids, beside trans_dll's: no usable point. */
+#define LAGETRANS_OUTSIDE_GRIDS 801       /* outside every grid of the pair      */
+#define LAGETRANS_GRID_NO_CONVERGENCE 802 /* the inverse shift did not settle    */
+/* Added to the code of a point outside every grid that was transformed with
+ * the seven parameters instead (only with grid fallback): 2000, or 3000 + c
+ * with a height-model failure c. The point is complete. */
+#define LAGETRANS_GRID_FALLBACK 2000
 
 /* Height modes (trans_dll's "E" and "N"). */
 #define LAGETRANS_HEIGHT_ELLIPSOIDAL 0 /* input heights are ellipsoidal heights */
@@ -172,6 +185,19 @@ extern "C" {
 #define LAGETRANS_FIT_LONGITUDE_RANGE 5 /* longitude beyond +-180 degrees        */
 #define LAGETRANS_FIT_FAR_FROM_SURFACE 6 /* geocentric point more than 100 km
                                             from the ellipsoid's surface         */
+
+/* Which datum grids a transformation takes (lagetrans_options_set_grids). */
+#define LAGETRANS_GRIDS_DIRECTORY 0 /* as the directory's "grids.txt" says (default) */
+#define LAGETRANS_GRIDS_NONE 1      /* the seven parameters: trans_dll's bits          */
+#define LAGETRANS_GRIDS_LIST 2      /* the grids added with lagetrans_options_add_grid */
+
+/* The kind of a system's coordinates, from its projection type. */
+#define LAGETRANS_KIND_SOLDNER 0       /* plane coordinates                   */
+#define LAGETRANS_KIND_GAUSS_KRUEGER 1 /* plane coordinates                   */
+#define LAGETRANS_KIND_GEOGRAPHIC 2    /* latitude and longitude in degrees   */
+#define LAGETRANS_KIND_GEOCENTRIC 3    /* X, Y, Z                             */
+#define LAGETRANS_KIND_UNKNOWN 4       /* any other type, or a file not read
+                                          as far as its type                  */
 
 /* The texts of a system (lagetrans_directory_system_text,
  * lagetrans_transformation_system_text). */
@@ -211,6 +237,18 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_message_utf16(int32_t code,
                                                          lagetrans_char *text, int32_t size,
                                                          int32_t *needed);
 
+/* What a point's code means (classify_code of the C++ interface): into
+ * *code_class LAGETRANS_CODE_SUCCESS (0), LAGETRANS_CODE_FAILED (1 to 999:
+ * no usable point) or LAGETRANS_CODE_HEIGHT_MODEL_FAILURE (from 1000 on: the
+ * point is complete, the values that rest on the height model are not), a
+ * code marked with LAGETRANS_GRID_FALLBACK classed as the code without the
+ * mark; into *grid_fallback 1 for such a mark, else 0. Either may be NULL. */
+#define LAGETRANS_CODE_SUCCESS 0
+#define LAGETRANS_CODE_FAILED 1
+#define LAGETRANS_CODE_HEIGHT_MODEL_FAILURE 2
+LAGETRANS_PREPARED_C_API int32_t lagetrans_classify_code(int32_t code, int32_t *code_class,
+                                                         int32_t *grid_fallback);
+
 /* ------------------------------------------------------------------------
  * Errors of the open calls
  */
@@ -248,6 +286,25 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_options_close(lagetrans_options *opti
 /* LAGETRANS_HEIGHT_ELLIPSOIDAL or LAGETRANS_HEIGHT_NORMAL. */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_options_set_height_mode(lagetrans_options *options,
                                                                    int32_t height_mode);
+/* LAGETRANS_GRIDS_DIRECTORY or LAGETRANS_GRIDS_NONE (either empties the
+ * list of added grids), or LAGETRANS_GRIDS_LIST (the added grids; none
+ * added: the seven parameters). */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_options_set_grids(lagetrans_options *options,
+                                                             int32_t grids);
+/* Adds an NTv2 grid file to the list (in priority order, each shifting from
+ * the source's datum to the target's; one whose ellipsoids run the other
+ * way is applied inverse) and chooses LAGETRANS_GRIDS_LIST. The path is
+ * passed to the file system as the directory texts are (UTF-16: the low 8
+ * bits of each unit). */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_options_add_grid(lagetrans_options *options,
+                                                            const char *path);
+LAGETRANS_PREPARED_C_API int32_t lagetrans_options_add_grid_utf16(lagetrans_options *options,
+                                                                  const lagetrans_char *path);
+/* 1: a point outside every grid of the pair is transformed with the seven
+ * parameters and marked (LAGETRANS_GRID_FALLBACK) instead of failing with
+ * LAGETRANS_OUTSIDE_GRIDS; 0 (default): it fails. */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_options_set_grid_fallback(lagetrans_options *options,
+                                                                     int32_t fallback);
 
 /* ------------------------------------------------------------------------
  * Directories
@@ -275,12 +332,13 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_directory_system_count(
     const lagetrans_directory *directory, int32_t *count);
 /* Entry index (0 to count - 1) of the catalogue: its Lagestatus, entry
  * code (-1 when none), the result of reading its definition file as a source
- * (0 fine) and the zone number as read in the target role. Any output may be
- * NULL. LAGETRANS_ERROR_INDEX for an index out of range. */
+ * (0 fine), the zone number as read in the target role and the kind
+ * (LAGETRANS_KIND_). Any output may be NULL. LAGETRANS_ERROR_INDEX for an
+ * index out of range. */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_directory_system(const lagetrans_directory *directory,
                                                             int32_t index, int32_t *lagestatus,
                                                             int32_t *entry_code, int32_t *code,
-                                                            int32_t *zone_number);
+                                                            int32_t *zone_number, int32_t *kind);
 /* A text of entry index: field is a LAGETRANS_SYSTEM_FIELD_ value. Names
  * read from the files (Latin-1 there) are given as UTF-8 or UTF-16. */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_directory_system_text(
@@ -307,7 +365,10 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_directory_crs_utf16(
  * to target of a loaded directory with the given options (NULL: the
  * defaults). Looks both systems up as trans_dll does: 93 when the catalogue
  * does not list the source (then the target), the definition file's code
- * (7 to 89, 100) when it cannot be read in its role.
+ * (7 to 89, 100) when it cannot be read in its role; then the datum grids:
+ * LAGETRANS_ERROR_GRID for a grid of the pair that cannot be used (the
+ * error's file names it), never a quiet switch to the seven parameters.
+ * Where no grid applies, the results are trans_dll's to the last bit.
  */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_open(
     const lagetrans_directory *directory, int32_t source_lagestatus, int32_t target_lagestatus,
@@ -320,7 +381,7 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_close(
  * LAGETRANS_ROLE_TARGET), as lagetrans_directory_system gives an entry. */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_system(
     const lagetrans_transformation *transformation, int32_t role, int32_t *lagestatus,
-    int32_t *entry_code, int32_t *code, int32_t *zone_number);
+    int32_t *entry_code, int32_t *code, int32_t *zone_number, int32_t *kind);
 LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_system_text(
     const lagetrans_transformation *transformation, int32_t role, int32_t field, char *text,
     int32_t size, int32_t *needed);
@@ -335,6 +396,18 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_heights(
     const lagetrans_transformation *transformation, int32_t *height_mode,
     int32_t *source_height_flag, int32_t *target_height_flag,
     int32_t *ellipsoidal_height_from_model, int32_t *normal_height_from_model);
+/* The datum step: the number of grids (0: the seven parameters) and whether
+ * points outside them fall back to the seven parameters (1 or 0). Either
+ * output may be NULL. */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_datum_step(
+    const lagetrans_transformation *transformation, int32_t *grid_count, int32_t *grid_fallback);
+/* The datum step described in English, one line a grid, such as "grid
+ * BETA2007.gsb (DHDN90 -> ETRS89), forward, 47.00..55.50 N, 5.50..15.50 E". */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_datum_step_text(
+    const lagetrans_transformation *transformation, char *text, int32_t size, int32_t *needed);
+LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_datum_step_text_utf16(
+    const lagetrans_transformation *transformation, lagetrans_char *text, int32_t size,
+    int32_t *needed);
 /* The text of a point's result code: as lagetrans_message, with the path of
  * the directory's height model for the codes that name a file (from 1000
  * on), as the point's message names it. */

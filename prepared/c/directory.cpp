@@ -115,9 +115,9 @@ int32_t lagetrans_directory_system_count(const lagetrans_directory *directory, i
 
 int32_t lagetrans_directory_system(const lagetrans_directory *directory, int32_t index,
                                    int32_t *lagestatus, int32_t *entry_code, int32_t *code,
-                                   int32_t *zone_number) {
+                                   int32_t *zone_number, int32_t *kind) {
     return with_entry(directory, index, [&](const lagetrans::System &system) {
-        system_numbers(system, lagestatus, entry_code, code, zone_number);
+        system_numbers(system, lagestatus, entry_code, code, zone_number, kind);
         return 0;
     });
 }

@@ -27,6 +27,9 @@ std::string message_text(std::int32_t code, const std::string &file) {
         return "Der Text ist für den Puffer zu lang und wurde gekürzt";
     case LAGETRANS_ERROR_INDEX:
         return "Index außerhalb des gültigen Bereichs";
+    case LAGETRANS_ERROR_GRID:
+        return "Ein Gitter der Datumsverschiebung (NTv2) oder die Liste grids.txt ist nicht "
+               "verwendbar";
     case LAGETRANS_ERROR_INTERNAL:
         return "Interner Fehler (zum Beispiel konnte kein Thread gestartet werden)";
     default:
@@ -58,6 +61,16 @@ ErrorRecord record_of_current_exception() noexcept {
         try {
             record.file = encoding::text_to_utf8(failure.file());
             record.text = failure.text();
+        } catch (...) {
+            record.code = LAGETRANS_ERROR_OUT_OF_MEMORY;
+        }
+    } catch (const GridError &failure) {
+        record.code = LAGETRANS_ERROR_GRID;
+        try {
+            record.file = encoding::text_to_utf8(failure.file());
+            // The reason is the reader's, in English.
+            record.text = message_text(LAGETRANS_ERROR_GRID, "") + ": " +
+                          encoding::text_to_utf8(failure.what());
         } catch (...) {
             record.code = LAGETRANS_ERROR_OUT_OF_MEMORY;
         }

@@ -2,6 +2,7 @@
 #include "handle_table.h"
 #include "interface_errors.h"
 #include "lagetrans/prepared.h"
+#include "lagetrans/prepared.hpp"
 #include "text_encoding.h"
 #include "text_output.h"
 
@@ -49,6 +50,24 @@ int32_t lagetrans_message_utf16(int32_t code, const lagetrans_char *file, lagetr
     return guarded([&] {
         return write_text(message_text(code, utf8_of(file)), text, size, needed);
     });
+}
+
+int32_t lagetrans_classify_code(int32_t code, int32_t *code_class, int32_t *grid_fallback) {
+    if (code_class != nullptr) {
+        switch (lagetrans::classify_code(code)) {
+        case lagetrans::CodeClass::success:
+            *code_class = LAGETRANS_CODE_SUCCESS;
+            break;
+        case lagetrans::CodeClass::failed:
+            *code_class = LAGETRANS_CODE_FAILED;
+            break;
+        case lagetrans::CodeClass::height_model_failure:
+            *code_class = LAGETRANS_CODE_HEIGHT_MODEL_FAILURE;
+            break;
+        }
+    }
+    if (grid_fallback != nullptr) *grid_fallback = lagetrans::is_grid_fallback(code) ? 1 : 0;
+    return 0;
 }
 
 int32_t lagetrans_error_code(const lagetrans_error *error, int32_t *code) {

@@ -4,6 +4,7 @@
 #include "handle_table.h"
 #include "interface_errors.h"
 #include "lagetrans/prepared.h"
+#include "text_encoding.h"
 
 using namespace lagetrans::c_interface;
 
@@ -17,6 +18,15 @@ std::int32_t set_option(lagetrans_options *options, const Set &set) noexcept {
         const auto object = find_object<OptionsHandle>(options, HandleKind::options, &status);
         if (!object) return status;
         return object->change(set);
+    });
+}
+
+// Adds path (bytes) to the list of grids.
+std::int32_t add_grid(lagetrans_options *options, const std::string &path) noexcept {
+    return set_option(options, [&](Options &set) {
+        if (!set.grids) set.grids.emplace();
+        set.grids->push_back(path);
+        return 0;
     });
 }
 
@@ -51,6 +61,47 @@ int32_t lagetrans_options_set_height_mode(lagetrans_options *options, int32_t he
         default:
             return LAGETRANS_ERROR_INVALID_ARGUMENT;
         }
+    });
+}
+
+int32_t lagetrans_options_set_grids(lagetrans_options *options, int32_t grids) {
+    return set_option(options, [&](Options &set) {
+        switch (grids) {
+        case LAGETRANS_GRIDS_DIRECTORY:
+            set.grids.reset();
+            return 0;
+        case LAGETRANS_GRIDS_NONE:
+            set.grids.emplace();
+            return 0;
+        case LAGETRANS_GRIDS_LIST:
+            // The grids added so far (none: an empty list, the seven
+            // parameters).
+            if (!set.grids) set.grids.emplace();
+            return 0;
+        default:
+            return LAGETRANS_ERROR_INVALID_ARGUMENT;
+        }
+    });
+}
+
+int32_t lagetrans_options_add_grid(lagetrans_options *options, const char *path) {
+    if (path == nullptr) return options == nullptr ? LAGETRANS_ERROR_NULL_HANDLE
+                                                   : LAGETRANS_ERROR_INVALID_ARGUMENT;
+    return guarded([&] { return add_grid(options, path); });
+}
+
+int32_t lagetrans_options_add_grid_utf16(lagetrans_options *options, const lagetrans_char *path) {
+    if (path == nullptr) return options == nullptr ? LAGETRANS_ERROR_NULL_HANDLE
+                                                   : LAGETRANS_ERROR_INVALID_ARGUMENT;
+    // The low 8 bits of each unit, as the exports read a directory text.
+    return guarded([&] { return add_grid(options, lagetrans::encoding::units_to_bytes(path)); });
+}
+
+int32_t lagetrans_options_set_grid_fallback(lagetrans_options *options, int32_t fallback) {
+    return set_option(options, [&](Options &set) {
+        if (fallback != 0 && fallback != 1) return LAGETRANS_ERROR_INVALID_ARGUMENT;
+        set.grid_fallback = fallback == 1;
+        return 0;
     });
 }
 

@@ -3,14 +3,16 @@
 #define LAGETRANS_PREPARED_C_OPTIONS_H
 
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lagetrans/prepared.hpp"
 
 namespace lagetrans::c_interface {
 
-struct Options {
-    HeightMode heights = HeightMode::ellipsoidal;
-};
+// The C++ interface's options, as the setters build them.
+using Options = TransformationOptions;
 
 // The options behind a handle (which the table holds as const). Setters and the opens that read them may run
 // on different threads: each takes the lock.

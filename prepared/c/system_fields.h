@@ -12,7 +12,7 @@ namespace lagetrans::c_interface {
 
 // Stores the system's numbers into the outputs that are not null.
 void system_numbers(const System &system, std::int32_t *lagestatus, std::int32_t *entry_code,
-                    std::int32_t *code, std::int32_t *zone_number) noexcept;
+                    std::int32_t *code, std::int32_t *zone_number, std::int32_t *kind) noexcept;
 
 // The text of a LAGETRANS_SYSTEM_FIELD_ value in UTF-8; false for an
 // unknown field.

@@ -4,6 +4,7 @@
 #include "lagetrans/prepared.h"
 #include "options.h"
 #include "system_fields.h"
+#include "text_encoding.h"
 #include "text_output.h"
 #include "transformation_handle.h"
 
@@ -41,6 +42,15 @@ std::int32_t point_message(const lagetrans_transformation *transformation, std::
         // Codes from 1000 on are the height model's and name its file.
         const std::string file = code >= 1000 ? prepared.height_model_path() : std::string();
         return write_text(message_text(code, file), text, size, needed);
+    });
+}
+
+template <typename Unit>
+std::int32_t datum_step_text(const lagetrans_transformation *transformation, Unit *text,
+                             std::int32_t size, std::int32_t *needed) noexcept {
+    return with_transformation(transformation, [&](const Transformation &prepared) {
+        return write_text(lagetrans::encoding::text_to_utf8(lagetrans::describe(prepared.datum_step())),
+                          text, size, needed);
     });
 }
 
@@ -95,7 +105,7 @@ int32_t lagetrans_transformation_open(const lagetrans_directory *directory,
             chosen = set->copy();
         }
         auto prepared = std::make_shared<const Transformation>(*loaded, source_lagestatus,
-                                                               target_lagestatus, chosen.heights);
+                                                               target_lagestatus, chosen);
         *transformation = handle_pointer<lagetrans_transformation>(
             handle_table().add(HandleKind::transformation, std::move(prepared)));
         return 0;
@@ -110,9 +120,9 @@ int32_t lagetrans_transformation_close(lagetrans_transformation *transformation)
 
 int32_t lagetrans_transformation_system(const lagetrans_transformation *transformation,
                                         int32_t role, int32_t *lagestatus, int32_t *entry_code,
-                                        int32_t *code, int32_t *zone_number) {
+                                        int32_t *code, int32_t *zone_number, int32_t *kind) {
     return with_system(transformation, role, [&](const lagetrans::System &system) {
-        system_numbers(system, lagestatus, entry_code, code, zone_number);
+        system_numbers(system, lagestatus, entry_code, code, zone_number, kind);
         return 0;
     });
 }
@@ -151,6 +161,27 @@ int32_t lagetrans_transformation_heights(const lagetrans_transformation *transfo
         }
         return 0;
     });
+}
+
+int32_t lagetrans_transformation_datum_step(const lagetrans_transformation *transformation,
+                                            int32_t *grid_count, int32_t *grid_fallback) {
+    return with_transformation(transformation, [&](const Transformation &prepared) {
+        const lagetrans::DatumStep &step = prepared.datum_step();
+        if (grid_count != nullptr) *grid_count = static_cast<std::int32_t>(step.grids.size());
+        if (grid_fallback != nullptr) *grid_fallback = step.grid_fallback ? 1 : 0;
+        return 0;
+    });
+}
+
+int32_t lagetrans_transformation_datum_step_text(const lagetrans_transformation *transformation,
+                                                 char *text, int32_t size, int32_t *needed) {
+    return datum_step_text(transformation, text, size, needed);
+}
+
+int32_t lagetrans_transformation_datum_step_text_utf16(
+    const lagetrans_transformation *transformation, lagetrans_char *text, int32_t size,
+    int32_t *needed) {
+    return datum_step_text(transformation, text, size, needed);
 }
 
 int32_t lagetrans_transformation_message(const lagetrans_transformation *transformation,

@@ -20,6 +20,7 @@
 #include "lagetrans/prepared.h"
 #include "lagetrans/prepared.hpp"
 #include "support/fixtures.h"
+#include "support/ntv2_writer.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ TEST(PreparedC, RefusedArgumentsOfTheOpenCalls) {
     EXPECT_EQ(lagetrans_transform_point(transformation, 5650000.25, 3500000.5, 100.0, out), 0);
     EXPECT_EQ(lagetrans_transformation_close(transformation), 0);
 
-    for (std::int32_t code = LAGETRANS_ERROR_INTERNAL; code <= LAGETRANS_ERROR_NULL_HANDLE; ++code) {
+    for (std::int32_t code = LAGETRANS_ERROR_GRID; code <= LAGETRANS_ERROR_NULL_HANDLE; ++code) {
         char text[LAGETRANS_TEXT_SIZE];
         EXPECT_EQ(lagetrans_message(code, nullptr, text, sizeof text, nullptr), 0);
         EXPECT_GT(std::strlen(text), 10u) << code;
@@ -362,14 +363,14 @@ TEST(PreparedC, NullClosedMistypedAndForgedHandles) {
             lagetrans_transform_arrays(t, 1, in, in + 1, in + 2, point, point + 1, point + 2,
                                        point + 3, &value, 1),
             lagetrans_check_source(t, 1, 2, 3, &value),
-            lagetrans_transformation_system(t, 0, &value, &value, &value, &value),
+            lagetrans_transformation_system(t, 0, &value, &value, &value, &value, &value),
             lagetrans_transformation_system_text(t, 0, 0, text, sizeof text, &value),
             lagetrans_transformation_system_text_utf16(t, 0, 0, wide, 8, &value),
             lagetrans_transformation_heights(t, &value, &value, &value, &value, &value),
             lagetrans_transformation_message(t, 1108, text, sizeof text, &value),
             lagetrans_transformation_message_utf16(t, 1108, wide, 8, &value),
             lagetrans_directory_system_count(d, &value),
-            lagetrans_directory_system(d, 0, &value, &value, &value, &value),
+            lagetrans_directory_system(d, 0, &value, &value, &value, &value, &value),
             lagetrans_directory_system_text(d, 0, 0, text, sizeof text, &value),
             lagetrans_directory_system_text_utf16(d, 0, 0, wide, 8, &value),
             lagetrans_directory_crs(d, 103, &value, text, sizeof text, &value),
@@ -461,7 +462,7 @@ TEST(PreparedC, RefusedArgumentsOfTheTransformCalls) {
               }),
               lagetrans::describe(lagetrans::SourceFit::wrong_zone));
     EXPECT_EQ(lagetrans_source_fit_text(7, nullptr, 0, nullptr), LAGETRANS_ERROR_INVALID_ARGUMENT);
-    EXPECT_EQ(lagetrans_transformation_system(t, 2, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(lagetrans_transformation_system(t, 2, nullptr, nullptr, nullptr, nullptr, nullptr),
               LAGETRANS_ERROR_INVALID_ARGUMENT);
     close_pair(c);
 }
@@ -477,8 +478,11 @@ TEST(PreparedC, SystemsCrsAndMessagesAsTheCppInterface) {
     ASSERT_EQ(count, static_cast<std::int32_t>(loaded.systems().size()));
     for (std::int32_t i = 0; i < count; ++i) {
         const lagetrans::System &expected = loaded.systems()[static_cast<std::size_t>(i)];
-        std::int32_t lagestatus, entry_code, code, zone;
-        ASSERT_EQ(lagetrans_directory_system(c.directory, i, &lagestatus, &entry_code, &code, &zone), 0);
+        std::int32_t lagestatus, entry_code, code, zone, kind;
+        ASSERT_EQ(lagetrans_directory_system(c.directory, i, &lagestatus, &entry_code, &code, &zone,
+                                             &kind),
+                  0);
+        EXPECT_EQ(kind, static_cast<std::int32_t>(expected.kind));
         EXPECT_EQ(lagestatus, expected.lagestatus);
         EXPECT_EQ(entry_code, expected.entry_code);
         EXPECT_EQ(code, expected.code);
@@ -502,7 +506,8 @@ TEST(PreparedC, SystemsCrsAndMessagesAsTheCppInterface) {
         EXPECT_EQ(found, loaded.crs(expected.lagestatus) ? 1 : 0);
         EXPECT_EQ(crs, loaded.crs(expected.lagestatus).value_or(""));
     }
-    EXPECT_EQ(lagetrans_directory_system(c.directory, count, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(lagetrans_directory_system(c.directory, count, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr),
               LAGETRANS_ERROR_INDEX);
     EXPECT_EQ(lagetrans_directory_system_text(c.directory, -1, 0, nullptr, 0, nullptr),
               LAGETRANS_ERROR_INDEX);
@@ -512,7 +517,7 @@ TEST(PreparedC, SystemsCrsAndMessagesAsTheCppInterface) {
     const lagetrans::Transformation cpp(loaded, 103, 432);
     std::int32_t lagestatus = 0, zone = 0;
     ASSERT_EQ(lagetrans_transformation_system(c.transformation, LAGETRANS_ROLE_TARGET, &lagestatus,
-                                              nullptr, nullptr, &zone),
+                                              nullptr, nullptr, &zone, nullptr),
               0);
     EXPECT_EQ(lagestatus, 432);
     EXPECT_EQ(zone, cpp.target().zone_number);
@@ -652,6 +657,140 @@ TEST(PreparedC, OneTransformationOnManyThreadsAndClosedMeanwhile) {
     EXPECT_EQ(lagetrans_transform_point(c.transformation, 52.0, 13.0, 0.0, out),
               LAGETRANS_ERROR_INVALID_HANDLE);
     EXPECT_EQ(lagetrans_directory_close(c.directory), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The datum grids through the options: the directory's grids.txt, none, a
+// list, the fallback, each against the C++ interface with the same options
+// to the last bit; a grid that cannot be used is LAGETRANS_ERROR_GRID
+// naming its file; the datum step as the C++ interface describes it.
+TEST(PreparedC, DatumGridOptionsAsTheCppInterface) {
+    fixtures::TempDir dir;
+    fixtures::copy_directory(prepared_test::example_directory(), dir.path());
+    // A nested grid over part of Germany, from DHDN (900) to ETRS89 (910).
+    dir.write("nested.gsb", fixtures::ntv2_file(fixtures::nested_test_grids(),
+                                                fixtures::nested_test_shift, false));
+    dir.write("grids.txt", "nested.gsb 900 103 -> 910 432\n");
+    const lagetrans::Directory loaded(dir.path());
+    lagetrans_directory *directory = nullptr;
+    ASSERT_EQ(lagetrans_directory_open(dir.path().c_str(), &directory, nullptr), 0);
+
+    // Points inside the children, inside only the parent, outside all.
+    const std::vector<Point> points = {
+        {50.2, 8.2, 100.0}, {50.0, 10.0, 200.0}, {53.0, 12.0, 50.0}, {46.0, 4.0, 0.0}};
+    struct Case {
+        const char *name;
+        std::int32_t grids;  // LAGETRANS_GRIDS_
+        std::vector<std::string> list;
+        bool fallback;
+        std::size_t expected_grids;
+    };
+    const Case cases[] = {
+        {"grids.txt", LAGETRANS_GRIDS_DIRECTORY, {}, false, 1},
+        {"grids.txt with fallback", LAGETRANS_GRIDS_DIRECTORY, {}, true, 1},
+        {"seven parameters", LAGETRANS_GRIDS_NONE, {}, false, 0},
+        {"an empty list", LAGETRANS_GRIDS_LIST, {}, false, 0},
+        {"a list", LAGETRANS_GRIDS_LIST, {dir.file("nested.gsb")}, false, 1},
+    };
+    int outside = 0, fallen_back = 0;
+    for (const Case &c : cases) {
+        for (const std::int32_t mode : {LAGETRANS_HEIGHT_ELLIPSOIDAL, LAGETRANS_HEIGHT_NORMAL}) {
+            SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+            lagetrans::TransformationOptions cpp_options;
+            cpp_options.heights =
+                mode == LAGETRANS_HEIGHT_NORMAL ? lagetrans::HeightMode::normal
+                                                : lagetrans::HeightMode::ellipsoidal;
+            cpp_options.grid_fallback = c.fallback;
+            if (c.grids != LAGETRANS_GRIDS_DIRECTORY) cpp_options.grids = c.list;
+            const lagetrans::Transformation cpp(loaded, 900, 910, cpp_options);
+
+            lagetrans_options *options = nullptr;
+            ASSERT_EQ(lagetrans_options_open(&options), 0);
+            EXPECT_EQ(lagetrans_options_set_height_mode(options, mode), 0);
+            EXPECT_EQ(lagetrans_options_set_grids(options, c.grids), 0);
+            for (const std::string &grid : c.list) {
+                EXPECT_EQ(lagetrans_options_add_grid(options, grid.c_str()), 0);
+            }
+            EXPECT_EQ(lagetrans_options_set_grid_fallback(options, c.fallback ? 1 : 0), 0);
+            lagetrans_transformation *t = nullptr;
+            ASSERT_EQ(lagetrans_transformation_open(directory, 900, 910, options, &t, nullptr), 0);
+            EXPECT_EQ(lagetrans_options_close(options), 0);
+
+            std::int32_t grid_count = -1, fallback = -1;
+            ASSERT_EQ(lagetrans_transformation_datum_step(t, &grid_count, &fallback), 0);
+            EXPECT_EQ(grid_count, static_cast<std::int32_t>(c.expected_grids));
+            EXPECT_EQ(grid_count, static_cast<std::int32_t>(cpp.datum_step().grids.size()));
+            EXPECT_EQ(fallback, c.fallback ? 1 : 0);
+            EXPECT_EQ(utf8_text([&](char *text, std::int32_t s, std::int32_t *n) {
+                          return lagetrans_transformation_datum_step_text(t, text, s, n);
+                      }),
+                      lagetrans::describe(cpp.datum_step()));
+            int failures = 0;
+            compare_calls(t, cpp, points, &failures);
+            for (const Point &p : points) {
+                double out[4];
+                const std::int32_t code = lagetrans_transform_point(t, p[0], p[1], p[2], out);
+                std::int32_t code_class = -1, marked = -1;
+                EXPECT_EQ(lagetrans_classify_code(code, &code_class, &marked), 0);
+                EXPECT_EQ(code_class, static_cast<std::int32_t>(lagetrans::classify_code(code)));
+                EXPECT_EQ(marked, lagetrans::is_grid_fallback(code) ? 1 : 0);
+                outside += code == LAGETRANS_OUTSIDE_GRIDS;
+                fallen_back += marked;
+            }
+            EXPECT_EQ(lagetrans_transformation_close(t), 0);
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(outside, 0);
+    EXPECT_GT(fallen_back, 0);
+
+    // A grid that cannot be used: named, never a quiet switch to the seven
+    // parameters; refused options.
+    lagetrans_options *options = nullptr;
+    ASSERT_EQ(lagetrans_options_open(&options), 0);
+    const lagetrans_char missing[] = {'/', 'n', 'o', 'n', 'e', '.', 'g', 's', 'b', 0};
+    EXPECT_EQ(lagetrans_options_add_grid_utf16(options, missing), 0);
+    lagetrans_transformation *t = nullptr;
+    lagetrans_error *error = nullptr;
+    EXPECT_EQ(lagetrans_transformation_open(directory, 900, 910, options, &t, &error),
+              LAGETRANS_ERROR_GRID);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(utf8_text([&](char *text, std::int32_t s, std::int32_t *n) {
+                  return lagetrans_error_file(error, text, s, n);
+              }),
+              "/none.gsb");
+    const std::string text = utf8_text([&](char *out, std::int32_t s, std::int32_t *n) {
+        return lagetrans_error_text(error, out, s, n);
+    });
+    EXPECT_NE(text.find("/none.gsb"), std::string::npos) << text;
+    EXPECT_EQ(lagetrans_error_free(error), 0);
+    EXPECT_EQ(lagetrans_options_set_grids(options, 3), LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(lagetrans_options_set_grid_fallback(options, 2), LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(lagetrans_options_add_grid(options, nullptr), LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(lagetrans_options_add_grid(nullptr, "x"), LAGETRANS_ERROR_NULL_HANDLE);
+    EXPECT_EQ(lagetrans_options_close(options), 0);
+    EXPECT_EQ(lagetrans_options_add_grid(options, "x"), LAGETRANS_ERROR_INVALID_HANDLE);
+
+    // A faulty grids.txt fails the pairs that take their grids from it.
+    dir.write("grids.txt", "this is no grid line\n");
+    lagetrans_directory *faulty = nullptr;
+    ASSERT_EQ(lagetrans_directory_open(dir.path().c_str(), &faulty, nullptr), 0);
+    EXPECT_EQ(lagetrans_transformation_open(faulty, 900, 910, nullptr, &t, nullptr),
+              LAGETRANS_ERROR_GRID);
+    EXPECT_EQ(lagetrans_directory_close(faulty), 0);
+    EXPECT_EQ(lagetrans_directory_close(directory), 0);
+
+    // The grids' codes have German texts.
+    for (const std::int32_t code : {LAGETRANS_OUTSIDE_GRIDS, LAGETRANS_GRID_NO_CONVERGENCE,
+                                    LAGETRANS_GRID_FALLBACK, LAGETRANS_GRID_FALLBACK + 1108}) {
+        EXPECT_EQ(utf8_text([&](char *out, std::int32_t s, std::int32_t *n) {
+                      return lagetrans_message(code, "hoehe.ini", out, s, n);
+                  }),
+                  lagetrans::message(code, "hoehe.ini"));
+    }
 }
 
 }  // namespace

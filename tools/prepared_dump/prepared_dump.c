@@ -60,12 +60,11 @@ static lagetrans_transformation *open_pair(const lagetrans_directory *directory,
     return transformation;
 }
 
-static int target_is_geographic(const lagetrans_transformation *transformation) {
-    char type[LAGETRANS_TEXT_SIZE];
-    lagetrans_transformation_system_text(transformation, LAGETRANS_ROLE_TARGET,
-                                         LAGETRANS_SYSTEM_FIELD_TYPE, type, (int32_t)sizeof type,
-                                         NULL);
-    return strncmp(type, "Geographisch", 12) == 0;
+static int32_t target_kind(const lagetrans_transformation *transformation) {
+    int32_t kind = LAGETRANS_KIND_UNKNOWN;
+    lagetrans_transformation_system(transformation, LAGETRANS_ROLE_TARGET, NULL, NULL, NULL, NULL,
+                                    &kind);
+    return kind;
 }
 
 /* The seed grid in system's coordinates, rounded; returns the count. */
@@ -73,11 +72,8 @@ static int points_in(const lagetrans_directory *directory, int32_t system, doubl
     lagetrans_transformation *into = open_pair(directory, kSeedSystem, system,
                                                LAGETRANS_HEIGHT_ELLIPSOIDAL);
     if (into == NULL) return -1;
-    char type[LAGETRANS_TEXT_SIZE];
-    lagetrans_transformation_system_text(into, LAGETRANS_ROLE_TARGET, LAGETRANS_SYSTEM_FIELD_TYPE,
-                                         type, (int32_t)sizeof type, NULL);
-    const int geographic = strncmp(type, "Geographisch", 12) == 0;
-    const int geocentric = strncmp(type, "Geozentrisch", 12) == 0;
+    const int geographic = target_kind(into) == LAGETRANS_KIND_GEOGRAPHIC;
+    const int geocentric = target_kind(into) == LAGETRANS_KIND_GEOCENTRIC;
     int count = 0;
     for (int i = 0; i < kPoints; ++i) {
         const int row = i / kColumns, column = i % kColumns;
@@ -132,7 +128,7 @@ static int dump_pair(const lagetrans_directory *directory, int32_t source, int32
         lagetrans_transformation_close(t);
         return fail("batch", status);
     }
-    const int geographic = target_is_geographic(t);
+    const int geographic = target_kind(t) == LAGETRANS_KIND_GEOGRAPHIC;
     int mismatches = 0;
     for (int i = 0; i < count; ++i) {
         double single[4];
@@ -175,7 +171,7 @@ int main(int argc, char **argv) {
     static double points[3 * kPoints];
     for (int32_t s = 0; s < count; ++s) {
         int32_t source = 0;
-        lagetrans_directory_system(directory, s, &source, NULL, NULL, NULL);
+        lagetrans_directory_system(directory, s, &source, NULL, NULL, NULL, NULL);
         const int n = points_in(directory, source, points);
         if (n < 0) {
             failed = 1;
@@ -183,7 +179,7 @@ int main(int argc, char **argv) {
         }
         for (int32_t t = 0; t < count; ++t) {
             int32_t target = 0;
-            lagetrans_directory_system(directory, t, &target, NULL, NULL, NULL);
+            lagetrans_directory_system(directory, t, &target, NULL, NULL, NULL, NULL);
             failed |= dump_pair(directory, source, target, LAGETRANS_HEIGHT_ELLIPSOIDAL, points, n);
             failed |= dump_pair(directory, source, target, LAGETRANS_HEIGHT_NORMAL, points, n);
         }

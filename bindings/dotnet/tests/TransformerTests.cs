@@ -244,6 +244,27 @@ static class TransformerTests
                   "ThrowIfAnyFailed: " + e.Message);
         }
         Check(t.CheckSource(5650000.0, 4500000.0, 0.0) == SourceFit.WrongZone, "an easting of zone 4 does not fit zone 3");
+        Check(t.DatumStep.Length > 0 && t.DatumStep.IndexOf("grid", StringComparison.Ordinal) < 0,
+              "without grids.txt the datum step is the seven parameters: " + t.DatumStep);
+        try
+        {
+            new Transformer(path, 900, 910, new TransformerOptions { Grids = new[] { "/none.gsb" } }).Dispose();
+            Check(false, "a grid that cannot be read throws");
+        }
+        catch (LagetransException e)
+        {
+            Check(e.Code == -9 && e.File == "/none.gsb", "a grid that cannot be read: " + e.Message);
+        }
+        using (var seven = new Transformer(path, 900, 910, new TransformerOptions { Grids = new string[0], GridFallback = true }))
+        using (var plain = new Transformer(path, 900, 910))
+        {
+            var a = new double[4];
+            var b = new double[4];
+            int codeA = seven.Transform(50.0, 10.0, 100.0, a);
+            int codeB = plain.Transform(50.0, 10.0, 100.0, b);
+            Check(codeA == codeB && SameBits(a[0], b[0]) && SameBits(a[1], b[1]),
+                  "an empty list of grids gives the seven parameters' bits");
+        }
         t.Dispose();
         t.Dispose();  // twice is fine
         try
