@@ -28,6 +28,19 @@ std::int32_t error_text(const lagetrans_error *error, const Field &field, Unit *
     });
 }
 
+// Stores a number of an error handle, chosen by field, into *value.
+std::int32_t error_number(const lagetrans_error *error, std::int32_t ErrorRecord::*field,
+                          std::int32_t *value) noexcept {
+    return guarded([&] {
+        std::int32_t status;
+        const auto record = error_record(error, &status);
+        if (!record) return status;
+        if (value == nullptr) return LAGETRANS_ERROR_INVALID_ARGUMENT;
+        *value = (*record).*field;
+        return 0;
+    });
+}
+
 const std::string &text_field(const ErrorRecord &record) { return record.text; }
 const std::string &file_field(const ErrorRecord &record) { return record.file; }
 
@@ -71,25 +84,11 @@ int32_t lagetrans_classify_code(int32_t code, int32_t *code_class, int32_t *grid
 }
 
 int32_t lagetrans_error_code(const lagetrans_error *error, int32_t *code) {
-    return guarded([&] {
-        std::int32_t status;
-        const auto record = error_record(error, &status);
-        if (!record) return status;
-        if (code == nullptr) return LAGETRANS_ERROR_INVALID_ARGUMENT;
-        *code = record->code;
-        return 0;
-    });
+    return error_number(error, &ErrorRecord::code, code);
 }
 
 int32_t lagetrans_error_lagestatus(const lagetrans_error *error, int32_t *lagestatus) {
-    return guarded([&] {
-        std::int32_t status;
-        const auto record = error_record(error, &status);
-        if (!record) return status;
-        if (lagestatus == nullptr) return LAGETRANS_ERROR_INVALID_ARGUMENT;
-        *lagestatus = record->lagestatus;
-        return 0;
-    });
+    return error_number(error, &ErrorRecord::lagestatus, lagestatus);
 }
 
 int32_t lagetrans_error_text(const lagetrans_error *error, char *text, int32_t size,

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "lagetrans/prepared.h"
 #include "lagetrans/prepared.hpp"
+#include "text_output.h"
 
 namespace lagetrans::c_interface {
 
@@ -17,6 +19,16 @@ void system_numbers(const System &system, std::int32_t *lagestatus, std::int32_t
 // The text of a LAGETRANS_SYSTEM_FIELD_ value in UTF-8; false for an
 // unknown field.
 bool system_text(const System &system, std::int32_t field, std::string *text);
+
+// Writes that text as write_text does; LAGETRANS_ERROR_INVALID_ARGUMENT for
+// an unknown field.
+template <typename Unit>
+std::int32_t write_system_text(const System &system, std::int32_t field, Unit *text,
+                               std::int32_t size, std::int32_t *needed) {
+    std::string value;
+    if (!system_text(system, field, &value)) return LAGETRANS_ERROR_INVALID_ARGUMENT;
+    return write_text(value, text, size, needed);
+}
 
 }  // namespace lagetrans::c_interface
 

@@ -29,9 +29,7 @@ std::int32_t system_field_text(const lagetrans_transformation *transformation, s
                                std::int32_t field, Unit *text, std::int32_t size,
                                std::int32_t *needed) noexcept {
     return with_system(transformation, role, [&](const lagetrans::System &system) {
-        std::string value;
-        if (!system_text(system, field, &value)) return LAGETRANS_ERROR_INVALID_ARGUMENT;
-        return write_text(value, text, size, needed);
+        return write_system_text(system, field, text, size, needed);
     });
 }
 
