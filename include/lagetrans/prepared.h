@@ -14,7 +14,7 @@
  *       lagetrans_transformation_open(directory, 103, 432, NULL, &gk3_to_utm32,
  *                                     &error) != 0) {
  *       char text[LAGETRANS_TEXT_SIZE];
- *       lagetrans_error_text(error, text, sizeof text);   // German, UTF-8
+ *       lagetrans_error_text(error, text, sizeof text, NULL);  (German, UTF-8)
  *       lagetrans_error_free(error);
  *   }
  *   double out[4];                                      // x, y, h, H
@@ -28,10 +28,12 @@
  * seven functions of lagetrans.h are not part of it; lagetrans.h is included
  * only for lagetrans_char.
  *
- * The contract: a transformation gives, for every point, the same four
- * doubles and the same result code as trans_dll with the same directory,
- * Lagestatus numbers and height mode, to the last bit (the C++ interface's
- * contract, which this one passes through unchanged).
+ * The contract: wherever no datum grid applies (no "grids.txt", or
+ * LAGETRANS_GRIDS_NONE), a transformation gives, for every point, the same
+ * four doubles and the same result code as trans_dll with the same
+ * directory, Lagestatus numbers and height mode, to the last bit; with
+ * grids, the C++ interface's results. This interface passes the C++
+ * interface's results through unchanged.
  *
  * Result codes
  * ------------
@@ -95,8 +97,10 @@
  * may be NULL). A text that does not fit is cut at a character boundary and
  * terminated, and the function returns LAGETRANS_ERROR_TEXT_TRUNCATED; a
  * caller can ask with size 0 (buffer may then be NULL) and call again.
- * Message and error texts always fit LAGETRANS_TEXT_SIZE; names fit
- * LAGETRANS_TEXT_SIZE too; a CRS text of crs.txt (WKT) may be longer.
+ * LAGETRANS_TEXT_SIZE holds every message text, every name of a system and
+ * every error text of a load failure; texts that carry a path of the
+ * caller's choosing at full length (the error of a grid file, a datum
+ * step's description) or a WKT of crs.txt may be longer.
  *
  * Coordinates: as in lagetrans.h. A point is x (northing / latitude /
  * geocentric X), y (easting / longitude / geocentric Y), h (height or
