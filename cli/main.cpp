@@ -23,7 +23,8 @@ const char *const kHelp =
     "Commands:\n"
     "  transform   transform points from one Lagestatus to another\n"
     "  list        list the systems of a catalogue\n"
-    "  show        show one system's definition\n"
+    "  show        show one system's definition (with two: as datum)\n"
+    "  datum       show the datum step of a pair: seven parameters or grids\n"
     "  message     print the message text of a result code\n"
     "  scramble    write a scrambled definition file (.tr0)\n"
     "  unscramble  write the plain text of a scrambled file\n"
@@ -37,7 +38,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"transform", run_transform}, {"list", run_list},         {"show", run_show},
-    {"message", run_message},     {"scramble", run_scramble}, {"unscramble", run_unscramble},
+    {"datum", run_datum},         {"message", run_message},   {"scramble", run_scramble},
+    {"unscramble", run_unscramble},
 };
 
 }  // namespace

@@ -48,7 +48,9 @@ std::string message(std::int32_t code, const std::string &file) {
 }
 
 GridError::GridError(std::string file, std::string reason)
-    : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+    : std::runtime_error(file + ": " + reason),
+      file_(std::move(file)),
+      reason_(std::move(reason)) {}
 
 namespace {
 

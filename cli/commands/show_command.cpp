@@ -17,6 +17,8 @@ namespace {
 
 const char *const kHelp =
     "Usage: lagetrans show [-d DIR] LS\n"
+    "       lagetrans show [-d DIR] S T     (the datum step of a pair, as\n"
+    "                                       'lagetrans datum S T')\n"
     "\n"
     "Shows the definition of the system with Lagestatus LS in the catalogue\n"
     "DEFAULT of DIR (default: the tool's data/systems): its names, the constants\n"
@@ -178,6 +180,8 @@ int run_show(const std::vector<std::string> &args) {
         return kExitSuccess;
     }
     if (parsed.positionals.empty()) return usage_error(command, "the Lagestatus is missing");
+    // Two systems: the datum step of the pair.
+    if (parsed.positionals.size() == 2) return run_datum(args);
     if (parsed.positionals.size() > 1) {
         return usage_error(command, "too many arguments: \"" + parsed.positionals[1] + "\"");
     }

@@ -10,6 +10,7 @@
 
 #include "app/arguments.h"
 #include "app/data_directory.h"
+#include "app/grid_options.h"
 #include "app/progress_bar.h"
 #include "commands/commands.h"
 #include "lagetrans/prepared.hpp"
@@ -22,22 +23,29 @@ const char *const kCommand = "transform";
 
 const char *const kHelp =
     "Usage: lagetrans transform [-d DIR] -s LS -t LS [--height e|n] [--threads N]\n"
+    "                           [--grid FILE]... [--no-grid] [--grid-fallback]\n"
     "                           [--columns KEY=COL,...] [--order xy|yx] [--decimal .|,]\n"
     "                           [-p M[,D]] [--strict] [--quiet] [INPUT [OUTPUT]]\n"
-    "       lagetrans transform [-d DIR] -s LS -t LS [-f FORMAT] [--ignore-crs]\n"
-    "                           [--keep-failed] [--strict] INPUT.gpkg OUTPUT.gpkg\n"
+    "       lagetrans transform [-d DIR] -s LS -t LS [grid options] [-f FORMAT]\n"
+    "                           [--ignore-crs] [--keep-failed] [--strict]\n"
+    "                           INPUT.gpkg OUTPUT.gpkg\n"
     "\n"
     "Transforms points from the reference system with Lagestatus -s into the one\n"
     "with Lagestatus -t, as the catalogue DEFAULT of DIR lists them.\n"
     "\n"
-    "  -d, --dir DIR        directory with DEFAULT, the definition files and\n"
-    "                       hoehe.ini (default: the tool's data/systems)\n"
+    "  -d, --dir DIR        directory with DEFAULT, the definition files,\n"
+    "                       hoehe.ini and grids.txt (default: the tool's\n"
+    "                       data/systems)\n"
     "  -s, --source LS      Lagestatus of the source system\n"
     "  -t, --target LS      Lagestatus of the target system\n"
     "      --height e|n     the input heights are ellipsoidal (e, default) or\n"
     "                       normal heights (n)\n"
     "      --threads N      worker threads (default: all cores for inputs of more\n"
     "                       than 4096 points, else 1)\n"
+    "";
+
+// After the grid options.
+const char *const kHelpRest =
     "      --columns KEY=COL,...  the columns of x (northing, latitude), y\n"
     "                       (easting, longitude), h and id, by header name or\n"
     "                       1-based number, e.g. x=Hochwert,y=Rechtswert,h=3\n"
@@ -66,10 +74,19 @@ const char *const kHelp =
     "OUTPUT (default or \"-\": standard output) gets one line per input line: the\n"
     "id, the target's x and y, the ellipsoidal height h (geocentric: Z) and the\n"
     "normal height H. A point that fails gets \"error\" and its result code in\n"
-    "place of the coordinates; its message goes to standard error.\n"
+    "place of the coordinates; its message goes to standard error. A point with a\n"
+    "height-model failure (codes from 1000 on) or transformed by the seven\n"
+    "parameters for want of a grid (--grid-fallback: 2000, 3000 + c) gets its\n"
+    "code after the heights.\n"
     "\n"
-    "Exit status: 0 all points transformed, 1 some point failed or a line could\n"
-    "not be read, 2 wrong arguments or no usable systems.\n";
+    "The datum: where DIR/grids.txt (or --grid) names NTv2 grids for the pair,\n"
+    "they shift the position; the heights stay those of the seven parameters.\n"
+    "A point outside every grid fails with code 801 unless --grid-fallback is\n"
+    "given. 'lagetrans datum S T' shows what a pair uses.\n"
+    "\n"
+    "Exit status: 0 all points transformed (also by the fallback), 1 some point\n"
+    "failed or a line could not be read, 2 wrong arguments, no usable systems or\n"
+    "a grid that cannot be read.\n";
 
 constexpr std::int32_t kMaxThreads = 1024;
 constexpr int kMostDecimals = 15;
@@ -78,7 +95,7 @@ struct Options {
     std::string directory;
     std::int32_t source_lagestatus = 0;
     std::int32_t target_lagestatus = 0;
-    lagetrans::HeightMode height_mode = lagetrans::HeightMode::ellipsoidal;
+    lagetrans::TransformationOptions transformation;  // heights and grids
     std::int32_t threads = 0;  // 0: chosen from the input's size
     bool quiet = false;
     bool strict = false;
@@ -104,19 +121,22 @@ bool parse_precision(const std::string &text, Precision *precision) {
 
 // Returns -1 when the options are right, else the exit status.
 int read_options(const std::vector<std::string> &args, Options *options) {
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<OptionSpec> specs = with_grid_options({
         {"dir", 'd', true},        {"source", 's', true},      {"target", 't', true},
         {"height", 0, true},       {"threads", 0, true},       {"quiet", 'q', false},
         {"columns", 0, true},      {"order", 0, true},         {"decimal", 0, true},
         {"precision", 'p', true},  {"strict", 0, false},       {"format", 'f', true},
         {"ignore-crs", 0, false},  {"keep-failed", 0, false},
-    };
+    });
     ParsedArguments parsed;
     std::string error;
     if (!parse_arguments(args, specs, &parsed, &error)) return usage_error(kCommand, error);
     if (parsed.help) {
-        std::fputs(kHelp, stdout);
+        print_help_with_grid_options(kHelp, kHelpRest);
         return kExitSuccess;
+    }
+    if (!read_grid_options(parsed, &options->transformation, &error)) {
+        return usage_error(kCommand, error);
     }
     if (!parsed.has("source")) return usage_error(kCommand, "the source Lagestatus -s is missing");
     if (!parsed.has("target")) return usage_error(kCommand, "the target Lagestatus -t is missing");
@@ -131,9 +151,9 @@ int read_options(const std::vector<std::string> &args, Options *options) {
     if (parsed.has("height")) {
         const std::string &mode = parsed.values["height"];
         if (mode == "e" || mode == "E") {
-            options->height_mode = lagetrans::HeightMode::ellipsoidal;
+            options->transformation.heights = lagetrans::HeightMode::ellipsoidal;
         } else if (mode == "n" || mode == "N") {
-            options->height_mode = lagetrans::HeightMode::normal;
+            options->transformation.heights = lagetrans::HeightMode::normal;
         } else {
             return usage_error(kCommand, "--height takes e (ellipsoidal) or n (normal), not \"" +
                                              mode + "\"");
@@ -255,7 +275,7 @@ int run_transform(const std::vector<std::string> &args) {
         const lagetrans::Directory directory(options.directory);
         const lagetrans::Transformation transformation(directory, options.source_lagestatus,
                                                        options.target_lagestatus,
-                                                       options.height_mode);
+                                                       options.transformation);
         if (!options.vector_format.empty() || is_vector_path(options.input)) {
             return transform_vector(options, directory, transformation);
         }

@@ -242,7 +242,8 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 id = table_point.id;
             }
             const bool failed = outcome.failed();
-            chunk.counts.count(failed, outcome.warned(), outcome.misfit != nullptr);
+            chunk.counts.count(failed, outcome.warned(), outcome.misfit != nullptr,
+                               outcome.fallback);
             if (outcome.misfit != nullptr) {
                 add_message(&chunk.messages, context,
                             point_name(record, id) + ": does not fit the source system (" +
@@ -272,7 +273,8 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 append_failure(&chunk.text, layout.points, id, reason);
             } else {
                 append_point(&chunk.text, layout.points, id, layout.target, out, missing);
-                if (outcome.warned()) {
+                // The code column marks what the point rests on.
+                if (outcome.warned() || outcome.fallback) {
                     chunk.text.push_back(layout.points.separator);
                     chunk.text.append(reason);
                 }

@@ -154,8 +154,8 @@ Ntv2SubGrid read_subgrid(const RecordReader &reader, std::size_t first, std::siz
     grid.columns = whole_steps(grid.east, grid.west, grid.lon_step, where, "longitude") + 1;
     const std::int64_t nodes = static_cast<std::int64_t>(grid.rows) * grid.columns;
     if (count != nodes) {
-        throw GridFormatError(where + ": GS_COUNT is " + std::to_string(count) + ", the extent has " +
-                              std::to_string(nodes) + " nodes");
+        throw GridFormatError(where + ": GS_COUNT is " + std::to_string(count) +
+                              ", the extent has " + std::to_string(nodes) + " nodes");
     }
     return grid;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bindings.h"
 #include "lagetrans/prepared.hpp"
@@ -16,12 +18,37 @@ namespace py = pybind11;
 
 namespace {
 
+// grids: None, as the directory's grids.txt says; else the grid files
+// (bytes, as os.fsencode gives them), an empty list for the seven
+// parameters.
 lagetrans::Transformation prepare(const lagetrans::Directory &directory,
                                   std::int32_t source_lagestatus,
-                                  std::int32_t target_lagestatus, bool normal_heights) {
-    return lagetrans::Transformation(
-        directory, source_lagestatus, target_lagestatus,
-        normal_heights ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal);
+                                  std::int32_t target_lagestatus, bool normal_heights,
+                                  std::optional<std::vector<std::string>> grids,
+                                  bool grid_fallback) {
+    lagetrans::TransformationOptions options;
+    options.heights =
+        normal_heights ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal;
+    options.grids = std::move(grids);
+    options.grid_fallback = grid_fallback;
+    return lagetrans::Transformation(directory, source_lagestatus, target_lagestatus, options);
+}
+
+// The datum step as (grids, grid_fallback, text), each grid as (path bytes,
+// inverse, source datum, target datum, sub-grids, (south, north, west,
+// east)).
+py::tuple datum_step(const lagetrans::Transformation &transformation) {
+    const lagetrans::DatumStep &step = transformation.datum_step();
+    py::list grids;
+    for (const lagetrans::DatumGrid &grid : step.grids) {
+        grids.append(py::make_tuple(
+            py::bytes(grid.path), grid.inverse, py::bytes(grid.source_datum),
+            py::bytes(grid.target_datum), grid.subgrids,
+            py::make_tuple(grid.extent.south, grid.extent.north, grid.extent.west,
+                           grid.extent.east)));
+    }
+    return py::make_tuple(py::tuple(grids), step.grid_fallback,
+                          py::bytes(lagetrans::describe(step)));
 }
 
 }  // namespace
@@ -31,7 +58,9 @@ void bind_transformation(py::module_ &module) {
         module, "Transformation",
         "A transformation between two Lagestatus of a loaded directory, prepared once.")
         .def(py::init(&prepare), py::arg("directory"), py::arg("source"), py::arg("target"),
-             py::arg("normal_heights"), py::call_guard<py::gil_scoped_release>())
+             py::arg("normal_heights"), py::arg("grids"), py::arg("grid_fallback"),
+             py::call_guard<py::gil_scoped_release>())
+        .def_property_readonly("datum_step", &datum_step)
         .def("source",
              [](const lagetrans::Transformation &t) { return system_tuple(t.source()); })
         .def("target",

@@ -34,8 +34,10 @@ def test_catalogue_order_and_lookup(directory):
     assert not directory.scrambled
 
 
-def test_default_directory_is_the_packaged_copy(directory):
+def test_default_directory_is_the_packaged_copy():
+    directory = lagetrans.Directory()
     assert directory.path == lagetrans.default_systems()
+    assert os.path.isfile(os.path.join(directory.path, "BETA2007.gsb"))
     assert os.path.isfile(os.path.join(directory.path, "hoehe.ini"))
     assert directory.catalogue_path == os.path.join(directory.path, "DEFAULT")
 

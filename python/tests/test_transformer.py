@@ -127,7 +127,7 @@ def test_errors_raise_names_the_first_failing_point(gk3_utm32):
 def test_height_model_failure_keeps_the_point(systems_copy):
     (systems_copy / "hoehe.ini").unlink()
     normal = lagetrans.Transformer(103, 432, systems_copy, heights="normal")
-    with_model = lagetrans.Transformer(103, 432, heights="normal")
+    with_model = lagetrans.Transformer(103, 432, heights="normal", grids=False)
     assert normal.height_dependence == (True, False)
     result = normal.transform([NORTHING, np.nan], EASTING, HEIGHT)
     assert result.code.tolist() == [1110, 303]

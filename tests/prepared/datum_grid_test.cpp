@@ -441,7 +441,8 @@ TEST(DatumGrids, TheDatumStepAndTheTexts) {
     EXPECT_EQ(lagetrans::describe(lagetrans::DatumStep{}),
               "seven parameters (datum lines of the definition files)");
 
-    EXPECT_EQ(lagetrans::message(801), "Punkt außerhalb aller Gitter der Datumsverschiebung (NTv2)");
+    EXPECT_EQ(lagetrans::message(801),
+              "Punkt außerhalb aller Gitter der Datumsverschiebung (NTv2)");
     EXPECT_EQ(lagetrans::message(802),
               "Keine Konvergenz bei der Umkehrung der Datumsverschiebung mit dem Gitter (NTv2)");
     EXPECT_EQ(lagetrans::message(2000),

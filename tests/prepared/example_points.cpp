@@ -46,4 +46,6 @@ bool same_bits(const double *a, const double *b, int n) {
 
 std::string example_directory() { return LAGETRANS_EXAMPLE_SYSTEMS; }
 
+std::string shipped_directory() { return LAGETRANS_SHIPPED_SYSTEMS; }
+
 }  // namespace prepared_test

@@ -35,8 +35,13 @@ std::vector<Point> points_in(const std::string &directory, std::int32_t seed_sys
 // Whether two output points and codes are the same to the last bit.
 bool same_bits(const double *a, const double *b, int n);
 
-// The example systems shipped with the library (data/systems).
+// The example systems shipped with the library (data/systems) without
+// their datum grids (grids.txt and the grid files), where every pair gives
+// trans_dll's bits.
 std::string example_directory();
+
+// data/systems as shipped, with its grids.
+std::string shipped_directory();
 
 }  // namespace prepared_test
 

@@ -234,4 +234,49 @@ TEST(GridsAgainstProj, Beta2007GaussKruegerToUtm) {
     print("BeTA2007 UTM32 -> GK3 (432 -> 103, inverse)", back);
 }
 
+// The README's first command: the example points from DHDN Gauss-Krueger
+// (zone per point) to ETRS89 / UTM (zone per point) with the shipped
+// systems as they are, against PROJ's pipeline with BeTA2007 per point.
+TEST(GridsAgainstProj, TheShippedSystemsGiveWhatProjGivesWithBeta2007) {
+    const lagetrans::Directory directory(kSystems);
+    const lagetrans::Transformation t(directory, 100, 489, lagetrans::HeightMode::normal);
+    ASSERT_EQ(t.datum_step().grids.size(), 1u);
+    const std::string examples = std::string(LAGETRANS_DATA_DIR) + "/examples/points.txt";
+    std::FILE *file = std::fopen(examples.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char line[256];
+    Tally tally;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        char id[64];
+        double north = 0;
+        double east = 0;
+        double height = 0;
+        if (line[0] == '#' ||
+            std::sscanf(line, "%63s %lf %lf %lf", id, &north, &east, &height) != 4) {
+            continue;
+        }
+        double out[4];
+        const std::int32_t code = t.transform(north, east, height, out);
+        ASSERT_TRUE(code == 0 || code > 1000) << id << " " << code;
+        const int gk_zone = static_cast<int>(east / 1e6);
+        const int utm_zone = static_cast<int>(out[1] / 1e6);
+        const Proj proj("+proj=pipeline +step +inv +proj=tmerc +algo=poder_engsager +lat_0=0"
+                        " +lon_0=" + std::to_string(3 * gk_zone) + " +k=1 +x_0=" +
+                        std::to_string(gk_zone * 1000000 + 500000) +
+                        " +y_0=0 +ellps=bessel +step +proj=hgridshift +grids=" + kBeta2007 +
+                        " +step +proj=utm +algo=poder_engsager +zone=" +
+                        std::to_string(utm_zone) + " +ellps=GRS80");
+        double e = 0;
+        double n = 0;
+        ASSERT_TRUE(run(proj, PJ_FWD, east, north, &e, &n)) << id;
+        const double d = std::hypot(out[0] - n, out[1] - utm_zone * 1e6 - e);
+        EXPECT_LT(d, kGoal) << id;
+        tally.worst = std::fmax(tally.worst, d);
+        ++tally.compared;
+    }
+    std::fclose(file);
+    EXPECT_GT(tally.compared, 40);
+    print("shipped systems 100 -> 489, example points", tally);
+}
+
 }  // namespace

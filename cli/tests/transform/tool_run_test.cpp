@@ -216,7 +216,13 @@ TEST(ToolTransform, WrongArgumentsAreNamed) {
         {"transform -s 103 -t 432 -d ''", "the directory is empty"},
         {"list extra", "unexpected argument \"extra\""},
         {"show", "the Lagestatus is missing"},
-        {"show 1 2", "too many arguments"},
+        {"show 1 2 3", "too many arguments"},
+        {"show 1 x", "the Lagestatus \"x\" is not an integer"},
+        {"datum 103", "give the source and the target Lagestatus"},
+        {"datum 103 432 --grid a --no-grid", "--grid and --no-grid exclude each other"},
+        {"datum 103 432 --no-grid --grid-fallback", "--grid-fallback needs grids"},
+        {"transform -s 103 -t 432 --grid ''", "--grid takes a file name"},
+        {"transform -s 103 -t 432 --grid-fallback --no-grid", "--grid-fallback needs grids"},
         {"message", "the result code is missing"},
         {"message x", "the result code \"x\" is not an integer"},
         {"scramble 0 a b", "the key \"0\" is not an integer of at least 1"},
@@ -250,8 +256,8 @@ TEST(ToolTransform, EveryCommandHasItsHelp) {
 }
 
 TEST(ToolTransform, WithoutDirectoryTheSourceTreesSystemsAreUsed) {
-    const ToolRun with = run_tool("transform -q " + dir_option() + " -s 100 -t 489 --height n '" +
-                                  examples_file() + "'");
+    const ToolRun with = run_tool("transform -q -d '" + shipped_systems() +
+                                  "' -s 100 -t 489 --height n '" + examples_file() + "'");
     const ToolRun without =
         run_tool("transform -q -s 100 -t 489 --height n", examples_file());
     EXPECT_EQ(without.status, 0) << without.err;

@@ -24,7 +24,9 @@ namespace {
 
 using lagetrans::HeightMode;
 
-std::string example_systems() { return std::string(LAGETRANS_DATA_DIR) + "/systems"; }
+// The example systems without their datum grids, where the tool gives
+// trans_dll's results (see run_tool.h).
+std::string example_systems() { return LAGETRANS_SYSTEMS_WITHOUT_GRIDS; }
 
 int count_of(const std::string &text, const std::string &needle) {
     int count = 0;
