@@ -157,6 +157,8 @@ runs=(
   "transform -d data/systems -s 910 -t 432 data/examples/etrs89_geographic.csv"
   "transform -d data/systems -q -s 104 -t 910 --threads 3 data/examples/points.txt"
   "transform -d data/systems -s 103 -t 950 --strict data/examples/points.txt"
+  "transform -d data/systems --no-grid -s 100 -t 489 --height n data/examples/points.txt"
+  "paths: datum -d data/systems 103 432"
   "list -d data/systems"
   "paths: show -d data/systems 103"
   "message 1108"

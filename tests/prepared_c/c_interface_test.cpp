@@ -161,42 +161,47 @@ void compare_calls(const lagetrans_transformation *c, const lagetrans::Transform
     }
 }
 
+// Over the example systems without their datum grids (trans_dll's bits)
+// and as shipped, with BeTA2007 between DHDN and ETRS89.
 TEST(PreparedC, EveryPairOfTheExampleSystemsAsTheCppInterface) {
-    const std::string directory = prepared_test::example_directory();
-    const lagetrans::Directory loaded(directory);
-    int failures = 0;
-    for (const lagetrans::System &source : loaded.systems()) {
-        const std::vector<Point> points =
-            prepared_test::points_in(directory, kSeedSystem, source.lagestatus, 40);
-        for (const lagetrans::System &target : loaded.systems()) {
-            for (const std::int32_t mode : {LAGETRANS_HEIGHT_ELLIPSOIDAL, LAGETRANS_HEIGHT_NORMAL}) {
-                SCOPED_TRACE(std::to_string(source.lagestatus) + " to " +
-                             std::to_string(target.lagestatus) + " mode " + std::to_string(mode));
-                const lagetrans::Transformation cpp(loaded, source.lagestatus, target.lagestatus,
-                                                    mode == LAGETRANS_HEIGHT_NORMAL
-                                                        ? lagetrans::HeightMode::normal
-                                                        : lagetrans::HeightMode::ellipsoidal);
-                const OpenResult c =
-                    open_pair(directory, source.lagestatus, target.lagestatus, mode);
-                ASSERT_EQ(c.code, 0) << c.text;
-                std::int32_t height_mode = -1, source_flag = 1, target_flag = 1, from_model_h = -1,
-                             from_model_H = -1;
-                ASSERT_EQ(lagetrans_transformation_heights(c.transformation, &height_mode,
-                                                           &source_flag, &target_flag,
-                                                           &from_model_h, &from_model_H),
-                          0);
-                EXPECT_EQ(height_mode, mode);
-                EXPECT_EQ(source_flag, cpp.source_height_flag());
-                EXPECT_EQ(target_flag, cpp.target_height_flag());
-                EXPECT_EQ(from_model_h, cpp.height_dependence().ellipsoidal_height ? 1 : 0);
-                EXPECT_EQ(from_model_H, cpp.height_dependence().normal_height ? 1 : 0);
-                compare_calls(c.transformation, cpp, points, &failures);
-                close_pair(c);
-                if (HasFatalFailure()) return;
+    for (const std::string &directory :
+           {prepared_test::example_directory(), prepared_test::shipped_directory()}) {
+        SCOPED_TRACE(directory);
+        const lagetrans::Directory loaded(directory);
+        int failures = 0;
+        for (const lagetrans::System &source : loaded.systems()) {
+            const std::vector<Point> points =
+                prepared_test::points_in(directory, kSeedSystem, source.lagestatus, 40);
+            for (const lagetrans::System &target : loaded.systems()) {
+                for (const std::int32_t mode : {LAGETRANS_HEIGHT_ELLIPSOIDAL, LAGETRANS_HEIGHT_NORMAL}) {
+                    SCOPED_TRACE(std::to_string(source.lagestatus) + " to " +
+                                 std::to_string(target.lagestatus) + " mode " + std::to_string(mode));
+                    const lagetrans::Transformation cpp(loaded, source.lagestatus, target.lagestatus,
+                                                        mode == LAGETRANS_HEIGHT_NORMAL
+                                                            ? lagetrans::HeightMode::normal
+                                                            : lagetrans::HeightMode::ellipsoidal);
+                    const OpenResult c =
+                        open_pair(directory, source.lagestatus, target.lagestatus, mode);
+                    ASSERT_EQ(c.code, 0) << c.text;
+                    std::int32_t height_mode = -1, source_flag = 1, target_flag = 1, from_model_h = -1,
+                                 from_model_H = -1;
+                    ASSERT_EQ(lagetrans_transformation_heights(c.transformation, &height_mode,
+                                                               &source_flag, &target_flag,
+                                                               &from_model_h, &from_model_H),
+                              0);
+                    EXPECT_EQ(height_mode, mode);
+                    EXPECT_EQ(source_flag, cpp.source_height_flag());
+                    EXPECT_EQ(target_flag, cpp.target_height_flag());
+                    EXPECT_EQ(from_model_h, cpp.height_dependence().ellipsoidal_height ? 1 : 0);
+                    EXPECT_EQ(from_model_H, cpp.height_dependence().normal_height ? 1 : 0);
+                    compare_calls(c.transformation, cpp, points, &failures);
+                    close_pair(c);
+                    if (HasFatalFailure()) return;
+                }
             }
         }
+        EXPECT_GT(failures, 0);  // the hostile points of points_in
     }
-    EXPECT_GT(failures, 0);  // the hostile points of points_in
 }
 
 // Load failures: the C++ interface's Error, field by field.

@@ -2,7 +2,8 @@
 // per point (the seven exports, every file read again), the Transformer one
 // point per call, and the Transformer on arrays on one thread and on all
 // cores. DHDN Gauss-Krueger zone 3 (103) to ETRS89 UTM zone 32 (432) with
-// normal heights, points spread over zone 3.
+// normal heights, points spread over zone 3; the Transformer with the seven
+// parameters, as trans_dll computes (no datum grid).
 //
 //   bash bindings/dotnet/bench.sh BUILD_DIR [POINTS]
 using System;
@@ -59,7 +60,8 @@ static class Benchmark
                                                     names[4], names[5]);
             }
         });
-        using (var t = new Transformer(directory, 103, 432, HeightMode.Normal))
+        var sevenParameters = new TransformerOptions { Heights = HeightMode.Normal, Grids = new string[0] };
+        using (var t = new Transformer(directory, 103, 432, sevenParameters))
         {
             double single = PerPoint(n, () =>
             {

@@ -157,7 +157,9 @@ static class TransformerTests
                 foreach (HeightMode mode in new[] { HeightMode.Ellipsoidal, HeightMode.Normal })
                 {
                     List<double[]> input = PointsIn(directory, pair[0]);
-                    using (var t = new Transformer(directory, pair[0], pair[1], mode))
+                    // The seven parameters, as trans_dll computes: no grids.
+                    var sevenParameters = new TransformerOptions { Heights = mode, Grids = new string[0] };
+                    using (var t = new Transformer(directory, pair[0], pair[1], sevenParameters))
                     {
                         foreach (double[] p in input)
                         {
@@ -244,8 +246,8 @@ static class TransformerTests
                   "ThrowIfAnyFailed: " + e.Message);
         }
         Check(t.CheckSource(5650000.0, 4500000.0, 0.0) == SourceFit.WrongZone, "an easting of zone 4 does not fit zone 3");
-        Check(t.DatumStep.Length > 0 && t.DatumStep.IndexOf("grid", StringComparison.Ordinal) < 0,
-              "without grids.txt the datum step is the seven parameters: " + t.DatumStep);
+        Check(t.DatumStep.StartsWith("grid", StringComparison.Ordinal),
+              "the example systems' grids.txt gives 103 to 432 a grid: " + t.DatumStep);
         try
         {
             new Transformer(path, 900, 910, new TransformerOptions { Grids = new[] { "/none.gsb" } }).Dispose();
@@ -262,8 +264,9 @@ static class TransformerTests
             var b = new double[4];
             int codeA = seven.Transform(50.0, 10.0, 100.0, a);
             int codeB = plain.Transform(50.0, 10.0, 100.0, b);
-            Check(codeA == codeB && SameBits(a[0], b[0]) && SameBits(a[1], b[1]),
-                  "an empty list of grids gives the seven parameters' bits");
+            Check(codeA == codeB && (a[0] != b[0] || a[1] != b[1]) &&
+                  seven.DatumStep.IndexOf("grid", StringComparison.Ordinal) < 0,
+                  "an empty list of grids gives the seven parameters, not the grid: " + seven.DatumStep);
         }
         t.Dispose();
         t.Dispose();  // twice is fine
