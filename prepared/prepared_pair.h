@@ -23,6 +23,7 @@ struct PreparedPair {
     DefinitionRead source_read;  // the source's file in the source role
     DefinitionRead target_read;  // the target's file in the target role
     HeightMode mode = HeightMode::ellipsoidal;
+    Evaluation evaluation = Evaluation::reference;
     std::int32_t source_height_flag = 0;
     std::int32_t target_height_flag = 0;
     PairSetup setup{};

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/height_flags.h"
+#include "core/height_model_access.h"
+#include "core/system_type.h"
 #include "core/transformation.h"
 #include "grid/grid_choice.h"
 #include "lagetrans/prepared.hpp"
@@ -84,16 +86,17 @@ std::int32_t PreparedPair::transform(const double *in, double *out) const noexce
 Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
                                std::int32_t target_lagestatus, HeightMode heights)
     : Transformation(directory, source_lagestatus, target_lagestatus,
-                     TransformationOptions{heights, std::nullopt, false}) {}
+                     TransformationOptions{heights, Evaluation::reference, std::nullopt, false}) {}
 
 Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
                                std::int32_t target_lagestatus,
                                const TransformationOptions &options) {
-    const HeightMode heights = options.heights;
     auto pair = std::make_shared<detail::PreparedPair>();
     const std::shared_ptr<const detail::LoadedDirectory> &loaded = directory.data_;
     pair->directory = loaded;
-    pair->mode = heights;
+    pair->mode = options.heights;
+    pair->evaluation = options.evaluation;
+    const HeightMode heights = options.heights;
 
     // The source is found and checked in full before the target is looked
     // up, so that the failure reported is the one trans_dll reports.
@@ -116,9 +119,22 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     choose_height_flags(heights == HeightMode::normal, pair->source_read.projection_type,
                         pair->target_read.projection_type, &pair->source_height_flag,
                         &pair->target_height_flag);
-    pair->model = loaded->height_model.access();
+    if (loaded->height_model) {
+        pair->model = loaded->height_model->access();
+    } else {
+        // The height steps read the model where a height flag is set, or
+        // for the normal height of a target on the Bessel ellipsoid. A pair
+        // that never does takes the file access, which it does not use.
+        const bool reads_model = pair->source_height_flag == -1 ||
+                                 pair->target_height_flag == -1 ||
+                                 is_bessel_ellipsoid(pair->target_read.ellipsoid_name);
+        if (reads_model) throw LimitError(loaded->height_model_limit);
+        pair->model = height_model_files(loaded->path.c_str());
+    }
     prepare_pair(pair->source_read.projection_type, pair->source_read.record,
-                 pair->target_read.projection_type, pair->target_read.record, &pair->setup);
+                 pair->target_read.projection_type, pair->target_read.record,
+                 options.evaluation == Evaluation::fast ? kFastEvaluation : kReferenceEvaluation,
+                 &pair->setup);
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,
                                                 pair->source_read.record,
                                                 source->as_target.zone_number);
@@ -136,8 +152,10 @@ const System &Transformation::target() const noexcept { return pair_->target; }
 
 HeightMode Transformation::height_mode() const noexcept { return pair_->mode; }
 
+Evaluation Transformation::evaluation() const noexcept { return pair_->evaluation; }
+
 std::string Transformation::height_model_path() const {
-    return pair_->directory->height_model.path();
+    return pair_->directory->height_model_file;
 }
 
 std::int32_t Transformation::source_height_flag() const noexcept {

@@ -23,6 +23,7 @@ const char *const kCommand = "transform";
 
 const char *const kHelp =
     "Usage: lagetrans transform [-d DIR] -s LS -t LS [--height e|n] [--threads N]\n"
+    "                           [--evaluation reference|fast]\n"
     "                           [--grid FILE]... [--no-grid] [--grid-fallback]\n"
     "                           [--columns KEY=COL,...] [--order xy|yx] [--decimal .|,]\n"
     "                           [-p M[,D]] [--strict] [--quiet] [INPUT [OUTPUT]]\n"
@@ -42,6 +43,10 @@ const char *const kHelp =
     "                       normal heights (n)\n"
     "      --threads N      worker threads (default: all cores for inputs of more\n"
     "                       than 4096 points, else 1)\n"
+    "      --evaluation reference|fast  the exports' evaluation, bit for bit\n"
+    "                       trans_dll's results (reference, default), or fast\n"
+    "                       kernels within nanometres of the exact projections\n"
+    "                       and micrometres of the reference (fast)\n"
     "";
 
 // After the grid options.
@@ -95,7 +100,7 @@ struct Options {
     std::string directory;
     std::int32_t source_lagestatus = 0;
     std::int32_t target_lagestatus = 0;
-    lagetrans::TransformationOptions transformation;  // heights and grids
+    lagetrans::TransformationOptions transformation;  // heights, evaluation and grids
     std::int32_t threads = 0;  // 0: chosen from the input's size
     bool quiet = false;
     bool strict = false;
@@ -126,7 +131,7 @@ int read_options(const std::vector<std::string> &args, Options *options) {
         {"height", 0, true},       {"threads", 0, true},       {"quiet", 'q', false},
         {"columns", 0, true},      {"order", 0, true},         {"decimal", 0, true},
         {"precision", 'p', true},  {"strict", 0, false},       {"format", 'f', true},
-        {"ignore-crs", 0, false},  {"keep-failed", 0, false},
+        {"ignore-crs", 0, false},  {"keep-failed", 0, false},   {"evaluation", 0, true},
     });
     ParsedArguments parsed;
     std::string error;
@@ -157,6 +162,17 @@ int read_options(const std::vector<std::string> &args, Options *options) {
         } else {
             return usage_error(kCommand, "--height takes e (ellipsoidal) or n (normal), not \"" +
                                              mode + "\"");
+        }
+    }
+    if (parsed.has("evaluation")) {
+        const std::string &evaluation = parsed.values["evaluation"];
+        if (evaluation == "reference") {
+            options->transformation.evaluation = lagetrans::Evaluation::reference;
+        } else if (evaluation == "fast") {
+            options->transformation.evaluation = lagetrans::Evaluation::fast;
+        } else {
+            return usage_error(kCommand, "--evaluation takes reference or fast, not \"" +
+                                             evaluation + "\"");
         }
     }
     if (parsed.has("threads")) {
@@ -273,6 +289,7 @@ int run_transform(const std::vector<std::string> &args) {
     // output is opened, so that a failed set-up writes nothing.
     try {
         const lagetrans::Directory directory(options.directory);
+        report_load_notes(kCommand, directory);
         const lagetrans::Transformation transformation(directory, options.source_lagestatus,
                                                        options.target_lagestatus,
                                                        options.transformation);

@@ -125,12 +125,13 @@ void parse_table_record(std::string_view record, const TableFormat &format, Tabl
             return;
         }
     }
+    point->x_field = (*fields)[columns.x];
+    point->y_field = (*fields)[columns.y];
 }
 
-void append_table_record(std::string *text, std::string_view record,
-                         const std::vector<FieldSpan> &fields, const TableFormat &format,
-                         const double *out, bool valid, MissingHeights missing,
-                         std::string_view code) {
+void append_table_record(std::string *text, std::string_view record, const TableRecord &read,
+                         const TableFormat &format, const double *out, bool valid,
+                         MissingHeights missing, std::string_view code) {
     const int coordinate_decimals = format.target == CoordinateKind::geographic
                                         ? format.precision.degrees
                                         : format.precision.metres;
@@ -139,8 +140,7 @@ void append_table_record(std::string *text, std::string_view record,
         const FieldSpan *field;
         double value;
     };
-    Replacement replacements[2] = {{&fields[format.columns.x], out[0]},
-                                   {&fields[format.columns.y], out[1]}};
+    Replacement replacements[2] = {{&read.x_field, out[0]}, {&read.y_field, out[1]}};
     if (replacements[0].field->begin > replacements[1].field->begin) {
         std::swap(replacements[0], replacements[1]);
     }

@@ -50,11 +50,14 @@ char table_decimal_mark(std::string_view record, const TableFormat &format, char
 // "Z" and "Code" for a geocentric target.
 void append_header(std::string *text, std::string_view header, const TableFormat &format);
 
-// A data record read: the point, or why it cannot be read.
+// A data record read: the point and where its coordinates stand, or why
+// it cannot be read.
 struct TableRecord {
     double in[3] = {0, 0, 0};
     std::string id;      // the id column's value, empty without one
     std::string reason;  // empty when the record was read
+    FieldSpan x_field;   // the x and y fields in the record (when read)
+    FieldSpan y_field;
 };
 
 // Reads record (a record may hold line feeds inside quoted fields).
@@ -66,10 +69,9 @@ void parse_table_record(std::string_view record, const TableFormat &format, Tabl
 // code 1 to 999, or valid false), then out[2], out[3] (for a geocentric
 // target only out[2]; missing heights and those of a point without result
 // as kMissingValue) and code, which is the result code or another reason
-// text. fields: those parse_table_record found.
-void append_table_record(std::string *text, std::string_view record,
-                         const std::vector<FieldSpan> &fields, const TableFormat &format,
-                         const double *out, bool valid, MissingHeights missing,
-                         std::string_view code);
+// text. read: what parse_table_record found in record.
+void append_table_record(std::string *text, std::string_view record, const TableRecord &read,
+                         const TableFormat &format, const double *out, bool valid,
+                         MissingHeights missing, std::string_view code);
 
 #endif

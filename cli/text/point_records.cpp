@@ -153,8 +153,8 @@ void parse_chunk(Block *block, size_t chunk_index) {
     const size_t end = std::min(block->records.size(), begin + kRecordsPerChunk);
     const FileLayout &layout = block->layout;
     PointLine point;
-    TableRecord table_point;
     std::vector<FieldSpan> fields;
+    if (layout.mode == FileMode::table) chunk.table.resize(end - begin);
     for (size_t i = begin; i < end; ++i) {
         Record &record = block->records[i];
         if (record.kind != RecordKind::pending) continue;
@@ -171,6 +171,7 @@ void parse_chunk(Block *block, size_t chunk_index) {
                 id = point.id;
             }
         } else if (layout.mode == FileMode::table) {
+            TableRecord &table_point = chunk.table[i - begin];
             parse_table_record(text, layout.table, &table_point, &fields);
             if (table_point.reason.empty()) in = table_point.in;
         }
@@ -197,8 +198,6 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
     const FileLayout &layout = block->layout;
     const bool table = layout.mode == FileMode::table;
     const ChunkResults &results = chunk.results;
-    TableRecord table_point;
-    std::vector<FieldSpan> fields;
     size_t point_index = 0;
     for (size_t i = begin; i < end; ++i) {
         const Record &record = block->records[i];
@@ -217,7 +216,7 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
         case RecordKind::unreadable:
             ++chunk.counts.unread;
             if (table && record.kind == RecordKind::unreadable) {
-                parse_table_record(text, layout.table, &table_point, &fields);
+                const TableRecord &table_point = chunk.table[i - begin];
                 chunk.text.append(text);
                 chunk.text.push_back('\n');
                 add_message(&chunk.messages, context,
@@ -236,11 +235,7 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             const double out[4] = {results.x[p], results.y[p], results.h[p], results.H[p]};
             const std::int32_t code = results.codes[p];
             const PointOutcome outcome = point_outcome(code, results.fits[p], context.strict);
-            std::string_view id = chunk.points.ids[p];
-            if (table) {
-                parse_table_record(text, layout.table, &table_point, &fields);
-                id = table_point.id;
-            }
+            const std::string_view id = table ? chunk.table[i - begin].id : chunk.points.ids[p];
             const bool failed = outcome.failed();
             chunk.counts.count(failed, outcome.warned(), outcome.misfit != nullptr,
                                outcome.fallback);
@@ -267,8 +262,8 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                                 "; point written");
             }
             if (table) {
-                append_table_record(&chunk.text, text, fields, layout.table, out, !failed, missing,
-                                    reason);
+                append_table_record(&chunk.text, text, chunk.table[i - begin], layout.table, out,
+                                    !failed, missing, reason);
             } else if (failed) {
                 append_failure(&chunk.text, layout.points, id, reason);
             } else {

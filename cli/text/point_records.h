@@ -91,6 +91,9 @@ struct ChunkResults {
 
 struct Chunk {
     ChunkPoints points;
+    // Table files: each record of the chunk as parsed (by its index in the
+    // chunk), kept for formatting: a record is parsed once.
+    std::vector<TableRecord> table;
     ChunkResults results;
     std::string text;      // output lines
     std::string messages;  // for standard error, one per line

@@ -4,7 +4,9 @@
 
 #include "app/report.h"
 
-#if defined(LAGETRANS_HAVE_GDAL)
+#if defined(LAGETRANS_VECTOR_MODULE)
+#include "transform/vector_module.h"
+#elif defined(LAGETRANS_HAVE_GDAL)
 #include "vector/vector_transform.h"
 #endif
 
@@ -37,7 +39,23 @@ bool is_vector_path(const std::string &path) {
     return false;
 }
 
-#if defined(LAGETRANS_HAVE_GDAL)
+#if defined(LAGETRANS_VECTOR_MODULE)
+
+bool vector_files_supported() { return true; }
+
+// GDAL is loaded here, with the module, and only here.
+int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &directory,
+                          const lagetrans::Transformation &transformation, std::FILE *err) {
+    std::string error;
+    const VectorModuleEntry entry = load_vector_module(&error);
+    if (entry == nullptr) {
+        report_to(err, "transform", request.input + ": " + error);
+        return kExitUsage;
+    }
+    return entry(&request, &directory, &transformation, err);
+}
+
+#elif defined(LAGETRANS_HAVE_GDAL)
 
 bool vector_files_supported() { return true; }
 

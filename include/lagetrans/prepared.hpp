@@ -110,7 +110,8 @@ private:
 
 // A height model whose grid would need more than kMaxGridValues values in
 // memory. The exports read such a file forward on every call; a Directory
-// refuses to hold it rather than allocate gigabytes.
+// does not hold it rather than allocate gigabytes, and a Transformation
+// whose points would need it throws this.
 class LAGETRANS_PREPARED_API LimitError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -118,6 +119,12 @@ public:
 
 // Most grid values a loaded height model holds (about 0.9 GB).
 constexpr std::int64_t kMaxGridValues = 100'000'000;
+
+// Longest directory text the library takes, in bytes.
+constexpr std::size_t kMaxDirectoryBytes = 99;
+
+// The library's version, "MAJOR.MINOR.PATCH".
+LAGETRANS_PREPARED_API const char *version() noexcept;
 
 // A datum grid (NTv2) that cannot be used: the file cannot be opened or
 // read, is larger than kMaxGridFileBytes, or is no NTv2 grid that the
@@ -212,14 +219,82 @@ struct System {
     std::int32_t zone_number = 0;  // the zone number as read in the target role
 };
 
+// A definition file as read in one role: the source role takes the first
+// number of every datum line, the target role the second and the zone
+// number (as transla_dll and translz_dll read it).
+enum class Role { source, target };
+
+struct Definition {
+    std::int32_t code = 0;      // result of reading it in this role; 0 fine
+    std::string name;           // system name (UTF-8), as far as it was read
+    std::string ellipsoid;      // ellipsoid name (UTF-8), as far as it was read
+    std::string type;           // projection type (UTF-8), as far as it was read
+    SystemKind kind = SystemKind::unknown;
+    std::int32_t zone_number = 0;  // target role: the zone number, as far as read
+    // The definition record on code 0, in the order of lagetrans.h
+    // (LAGETRANS_ORIGIN_LAT ... LAGETRANS_INTER_REF_Z); empty otherwise.
+    std::vector<double> record;
+};
+
+// Something a Directory passed over while loading: a line of "crs.txt" that
+// it cannot use, a file it cannot read, a height model too large to hold.
+// None of them fails the load.
+struct LoadNote {
+    std::string file;       // path of the file concerned, as opened
+    std::int64_t line = 0;  // its 1-based line, 0 for the file as a whole
+    std::string text;       // what was passed over and why (English, UTF-8)
+};
+
 enum class HeightMode {
     ellipsoidal,  // input heights are ellipsoidal heights ("E")
     normal        // input heights are normal heights ("N")
 };
 
+// How a Transformation evaluates its points (docs/evaluation.md).
+//
+// reference: the exports' evaluation, bit for bit trans_dll's results (the
+//   contract above). Every series is summed to its tolerance and the complex
+//   and geodesic relations are solved by iteration. Choose it wherever
+//   results are compared with, or stored beside, coordinates that trans_dll
+//   computed, and wherever results must be reproducible to the last bit.
+// fast: the same steps in the same order with kernels of fixed cost for the
+//   costly ones: Gauss-Krueger and UTM by Krüger's series in the third
+//   flattening (sixth order, Clenshaw summation, through the conformal
+//   latitude), Soldner by Karney's geodesic series, geocentric to
+//   geographic coordinates by two passes of Bowring's formula (also inside
+//   the height model); the normal-height iteration keeps its structure and
+//   calls these kernels. About four times faster per point; for bulk work where
+//   nanometres do not matter.
+//
+// The accuracy contract of fast:
+// - Each fast projection is within 10 nm and 1e-13 rad of the exact one
+//   (GeographicLib's TransverseMercatorExact to 6 degrees from the central
+//   meridian, its CassiniSoldner to 2 degrees from the origin), on every
+//   ellipsoid of the earth; the reference evaluation is within 20 nm
+//   (forward) and 3.2e-13 rad (inverse) of the exact transverse Mercator and
+//   0.014 mm of the exact Soldner.
+// - So against the reference a point differs, over the example systems'
+//   areas, by at most 0.02 mm in position where a Soldner system is
+//   involved, 3 µm and 2.5e-11 degrees where the source is a Gauss-Krueger
+//   system (the reference's inverse latitude), 1 µm and 1e-11 degrees
+//   otherwise, and 1 µm in heights.
+// - Every point that the reference transforms, the fast evaluation
+//   transforms, with the same code (0, or from 1000 on). A fast kernel
+//   always ends, so a point far outside every system's area on which a
+//   reference series gives up (501, 403) may be transformed; a kernel that
+//   gives no finite coordinates fails with the code of the reference's step
+//   (501, 303, 403, 203, 206).
+// - A point gives the same bits alone, in a batch and on any number of
+//   threads. Builds by other compilers or maths libraries may differ in the
+//   last bits (GCC and clang 14 agree bit for bit on Debian 12).
+// - An ellipsoid whose third flattening is negative or exceeds 0.02 (none
+//   of the earth's) keeps the reference kernels.
+enum class Evaluation { reference, fast };
+
 // How a Transformation is computed beside its two systems.
 struct TransformationOptions {
     HeightMode heights = HeightMode::ellipsoidal;
+    Evaluation evaluation = Evaluation::reference;
     // The datum grids: nullopt, as the directory's "grids.txt" says; an
     // empty list, the seven parameters (trans_dll's bits); else these NTv2
     // files (paths as given), in priority order, each shifting from the
@@ -264,23 +339,29 @@ struct DatumStep {
 // "grid BETA2007.gsb (DHDN90 -> ETRS89), forward, 47.00..55.50 N, 5.50..15.50 E".
 LAGETRANS_PREPARED_API std::string describe(const DatumStep &step);
 
+class Directory;
+
 namespace detail {
 struct LoadedDirectory;
 struct PreparedPair;
+// A Directory of loaded data (for the library's own tests).
+Directory directory_of(std::shared_ptr<const LoadedDirectory> data);
 }  // namespace detail
 
-// A directory of reference systems, read once: the catalogue "DEFAULT",
-// every definition file it names (".tra", or ".tr0" when the catalogue says
-// they are scrambled) in both roles, the height model "hoehe.ini" and the
-// optional files "crs.txt" and "grids.txt" with the grid files it lists.
-// Everything but the grids is read through the same readers as the exports
-// use.
+// A directory of reference systems, read once: the catalogue "DEFAULT"
+// first, every definition file it names (".tra", or ".tr0" when the
+// catalogue says they are scrambled) in both roles, the height model
+// "hoehe.ini" and the optional files "crs.txt" and "grids.txt" with the grid
+// files it lists. Everything but the grids is read through the same readers
+// as the exports use.
 //
 // A definition file that cannot be read, or a missing or broken height
 // model, is no failure of the load: it is remembered and reported, with
 // trans_dll's code, by the Transformation or the points that need it. So is
 // a faulty "grids.txt" or a grid file it lists that cannot be used: the
-// Transformations that would use them throw GridError naming the file.
+// Transformations that would use them throw GridError naming the file. A
+// height model too large to hold is reported by LimitError from the
+// Transformations whose points would read it, and in notes().
 //
 // "grids.txt" lists one grid per line: the file (relative to the directory
 // or absolute; in double quotes when it holds blanks), the Lagestatus on its
@@ -291,11 +372,11 @@ struct PreparedPair;
 // starting with # are comments.
 class LAGETRANS_PREPARED_API Directory {
 public:
-    // Reads the directory (at most 99 bytes; "." is the working directory).
-    // Throws Error with the catalogue's code when the catalogue cannot be
-    // read, LimitError for a height model too large to hold,
-    // std::invalid_argument for a path that the library cannot take whole
-    // (longer than 99 bytes, or holding a NUL byte), std::bad_alloc.
+    // Reads the directory (at most kMaxDirectoryBytes bytes; "." is the
+    // working directory). Throws Error with the catalogue's code when the
+    // catalogue cannot be read, std::invalid_argument for a path that the
+    // library cannot take whole (too long, or holding a NUL byte),
+    // std::bad_alloc.
     explicit Directory(const std::string &path);
 
     // The directory text as given.
@@ -311,6 +392,10 @@ public:
     // The first entry with this Lagestatus, or nullptr.
     const System *find(std::int32_t lagestatus) const noexcept;
 
+    // The definition file of the first entry with this Lagestatus as read
+    // in role, or nothing when the catalogue does not list it.
+    std::optional<Definition> definition(std::int32_t lagestatus, Role role) const;
+
     // 1 when the definition files are scrambled (".tr0").
     std::int32_t scrambled_flag() const noexcept;
 
@@ -319,8 +404,13 @@ public:
     // missing or does not list it.
     std::optional<std::string> crs(std::int32_t lagestatus) const;
 
+    // What the load passed over, in the order met.
+    const std::vector<LoadNote> &notes() const noexcept;
+
 private:
+    Directory() = default;
     friend class Transformation;
+    friend Directory detail::directory_of(std::shared_ptr<const detail::LoadedDirectory> data);
     std::shared_ptr<const detail::LoadedDirectory> data_;
 };
 
@@ -360,7 +450,9 @@ class LAGETRANS_PREPARED_API Transformation {
 public:
     // Looks both systems up as trans_dll does: the source is found (93 when
     // the catalogue does not list it) and its definition checked, then the
-    // target. Throws Error with trans_dll's code and file on failure.
+    // target. Throws Error with trans_dll's code and file on failure, and
+    // LimitError when the points would read a height model that the
+    // directory could not hold.
     Transformation(const Directory &directory, std::int32_t source_lagestatus,
                    std::int32_t target_lagestatus,
                    HeightMode heights = HeightMode::ellipsoidal);
@@ -374,6 +466,7 @@ public:
     const System &source() const noexcept;
     const System &target() const noexcept;
     HeightMode height_mode() const noexcept;
+    Evaluation evaluation() const noexcept;
     // The path of the directory's height model, as named in messages for
     // codes from 1000 on.
     std::string height_model_path() const;

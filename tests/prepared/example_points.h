@@ -28,7 +28,12 @@ std::vector<Point> seed_points(int count);
 
 // The seed points carried into system (ETRS89 geographic, Lagestatus
 // seed_system, into it with trans_dll, ellipsoidal heights), where they
-// reach it, and a few that no system holds (0, huge, not a number).
+// reach it.
+std::vector<Point> area_points_in(const std::string &directory, std::int32_t seed_system,
+                                  std::int32_t system, int count);
+
+// The area points and, after them, a few that no system holds (0, huge,
+// not a number).
 std::vector<Point> points_in(const std::string &directory, std::int32_t seed_system,
                              std::int32_t system, int count);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -197,6 +198,41 @@ TEST(ToolTransform, ThreadsKeepTheInputOrderAcrossBlocks) {
     EXPECT_EQ(automatic.out, one.out);
 }
 
+// --evaluation fast: the same lines with numbers within micrometres of the
+// reference's (printed to the nanometre), the same header, the same codes.
+TEST(ToolTransform, TheFastEvaluationWithinMicrometres) {
+    const std::string common = "transform " + dir_option() + " -s 100 -t 489 --height n -p 9 '" +
+                               examples_file() + "'";
+    const ToolRun reference = run_tool(common + " --evaluation reference");
+    const ToolRun fast = run_tool(common + " --evaluation fast");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_EQ(run_tool(common).out, reference.out);
+    const std::vector<std::string> expected = lines_of(reference.out);
+    const std::vector<std::string> got = lines_of(fast.out);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        std::istringstream a(expected[i]);
+        std::istringstream b(got[i]);
+        std::string word_a;
+        std::string word_b;
+        while (a >> word_a) {
+            ASSERT_TRUE(static_cast<bool>(b >> word_b));
+            char *end_a = nullptr;
+            char *end_b = nullptr;
+            const double value_a = std::strtod(word_a.c_str(), &end_a);
+            const double value_b = std::strtod(word_b.c_str(), &end_b);
+            if (*end_a != '\0' || word_a.find('.') == std::string::npos) {
+                EXPECT_EQ(word_b, word_a);
+            } else {
+                EXPECT_NEAR(value_b, value_a, 3e-6);
+            }
+        }
+        EXPECT_FALSE(static_cast<bool>(b >> word_b));
+    }
+}
+
 TEST(ToolTransform, WrongArgumentsAreNamed) {
     struct Case {
         const char *arguments;
@@ -208,6 +244,7 @@ TEST(ToolTransform, WrongArgumentsAreNamed) {
         {"transform -s x -t 432", "the source Lagestatus \"x\" is not an integer"},
         {"transform -s 103 -t 99999999999", "is not an integer"},
         {"transform -s 103 -t 432 --height x", "--height takes e (ellipsoidal) or n (normal)"},
+        {"transform -s 103 -t 432 --evaluation slow", "--evaluation takes reference or fast"},
         {"transform -s 103 -t 432 --threads", "option --threads needs a value"},
         {"transform -s 103 -t 432 -s 104", "option --source given twice"},
         {"transform -s 103 -t 432 --quiet=yes", "option --quiet takes no value"},

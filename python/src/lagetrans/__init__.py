@@ -27,12 +27,12 @@ seven parameters.
 GeoDataFrames.
 """
 
-from ._directory import Directory, System, default_systems
+from ._directory import Directory, LoadNote, System, SystemKind, default_systems
 from ._errors import Error, GridError, LimitError, LoadError, TransformError
+from ._lagetrans import __version__
 from ._messages import message
 from ._transformer import (DatumGrid, DatumStep, GridExtent, HeightDependence, SourceFit,
                            TransformResult, Transformer)
-from ._version import __version__
 
 __all__ = [
     "DatumGrid",
@@ -44,8 +44,10 @@ __all__ = [
     "HeightDependence",
     "LimitError",
     "LoadError",
+    "LoadNote",
     "SourceFit",
     "System",
+    "SystemKind",
     "TransformError",
     "TransformResult",
     "Transformer",

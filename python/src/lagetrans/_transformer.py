@@ -15,6 +15,7 @@ from ._errors import GridError, LimitError, TransformError
 from ._messages import message
 
 _HEIGHTS = ("ellipsoidal", "normal")
+_EVALUATIONS = ("reference", "fast")
 _ERRORS = ("nan", "raise")
 
 
@@ -104,7 +105,7 @@ class DatumStep(NamedTuple):
 
 
 # A point transformed by the seven parameters for want of a grid.
-_GRID_FALLBACK = 2000
+_GRID_FALLBACK = _lagetrans.GRID_FALLBACK
 
 
 def _grid_files(grids: Any) -> Optional[list]:
@@ -120,23 +121,18 @@ def _grid_files(grids: Any) -> Optional[list]:
     return [os.fsencode(path) for path in grids]
 
 
-class SourceFit(enum.IntEnum):
-    """How a point fits its source system (see
-    :meth:`Transformer.check_source`)."""
-
-    FITS = 0
-    NOT_FINITE = 1
-    WRONG_ZONE = 2
-    BEYOND_QUADRANT = 3
-    LATITUDE_RANGE = 4
-    LONGITUDE_RANGE = 5
-    FAR_FROM_SURFACE = 6
-
+class _SourceFitBase(enum.IntEnum):
     @property
     def description(self) -> str:
         """A short English description, such as "easting of another zone"
         ("" for FITS)."""
         return _lagetrans.describe_fit(int(self))
+
+
+SourceFit = _SourceFitBase("SourceFit", _lagetrans.SOURCE_FITS, module=__name__)
+SourceFit.__doc__ = """How a point fits its source system (see :meth:`Transformer.check_source`):
+FITS, NOT_FINITE, WRONG_ZONE, BEYOND_QUADRANT, LATITUDE_RANGE,
+LONGITUDE_RANGE, FAR_FROM_SURFACE."""
 
 
 ArrayLike = Union[float, Sequence[float], np.ndarray]
@@ -178,6 +174,10 @@ class Transformer:
         heights: "ellipsoidal" when the input heights are ellipsoidal
             heights (``trans_dll``'s mode "E"), "normal" when they are
             normal heights ("N").
+        evaluation: "reference" for ``trans_dll``'s results to the last bit
+            (the default), "fast" for the fast kernels: several times
+            faster, within nanometres of the exact projections and
+            micrometres of the reference (see docs/evaluation.md).
         always_xy: take and give points as (easting, northing) and
             (longitude, latitude), the order of GIS software, instead of
             the library's (northing, easting) and (latitude, longitude).
@@ -198,6 +198,8 @@ class Transformer:
             does not list a Lagestatus, 7 to 89 or 100 for a definition
             file that cannot be read, the catalogue's codes when a path is
             given that cannot be loaded.
+        LimitError: the points would read a height model whose grid is too
+            large to hold.
         GridError: a grid of the pair that cannot be used (missing, cut
             short, not NTv2, larger than 256 MiB), or a faulty "grids.txt".
 
@@ -207,18 +209,22 @@ class Transformer:
 
     def __init__(self, source: int, target: int,
                  directory: Union[Directory, PathLike, None] = None,
-                 heights: str = "ellipsoidal", *, always_xy: bool = False,
+                 heights: str = "ellipsoidal", *, evaluation: str = "reference",
+                 always_xy: bool = False,
                  grids: Union[Sequence[PathLike], bool, None] = None,
                  grid_fallback: bool = False) -> None:
         if heights not in _HEIGHTS:
             raise ValueError(f'heights: "ellipsoidal" or "normal", not {heights!r}')
+        if evaluation not in _EVALUATIONS:
+            raise ValueError(f'evaluation: "reference" or "fast", not {evaluation!r}')
         files = _grid_files(grids)
         if not isinstance(directory, Directory):
             directory = Directory(directory)
         try:
             self._native = _lagetrans.Transformation(
                 directory._native, operator.index(source), operator.index(target),
-                heights == "normal", files, bool(grid_fallback))
+                heights == "normal", files, bool(grid_fallback),
+                evaluation == "fast")
         except _lagetrans.LoadFailure as failure:
             raise _load_error(failure) from None
         except _lagetrans.LimitFailure as failure:
@@ -235,6 +241,7 @@ class Transformer:
             fallback, description.decode("utf-8", "replace"))
         self._directory = directory
         self._heights = heights
+        self._evaluation = evaluation
         self._always_xy = bool(always_xy)
         self._source = System._from_native(self._native.source())
         self._target = System._from_native(self._native.target())
@@ -258,6 +265,11 @@ class Transformer:
     def heights(self) -> str:
         """"ellipsoidal" or "normal": what the input heights are."""
         return self._heights
+
+    @property
+    def evaluation(self) -> str:
+        """"reference" or "fast": how the points are evaluated."""
+        return self._evaluation
 
     @property
     def datum_step(self) -> DatumStep:
@@ -379,4 +391,4 @@ class Transformer:
                  repr([grid.path for grid in self._datum_step.grids]))
         return (f"Transformer({self._source.lagestatus}, {self._target.lagestatus}, "
                 f"directory={self._directory.path!r}, heights={self._heights!r}, "
-                f"grids={grids})")
+                f"grids={grids}, evaluation={self._evaluation!r})")
