@@ -140,11 +140,17 @@ linux_dump="$linux_build/tools/prepared_dump/prepared_dump"
 linux_tool="$linux_build/cli/lagetrans"
 
 step "the C interface under Wine against Linux (tools/prepared_dump)"
-(cd "$root" && timeout 600 "$wine" "$dump" data/systems) >"$scratch/windows.txt" ||
-  fail "prepared_dump.exe failed under Wine"
-(cd "$root" && "$linux_dump" data/systems) >"$scratch/linux.txt" || fail "prepared_dump failed"
-/usr/bin/python3 "$root/tools/prepared_dump/compare_dumps.py" "$scratch/linux.txt" \
-  "$scratch/windows.txt" || fail "the Windows results differ from the Linux results"
+for evaluation in --reference --fast; do
+  flags=()
+  [[ $evaluation == --fast ]] && flags=(--fast)
+  echo "evaluation ${evaluation#--}:"
+  (cd "$root" && timeout 600 "$wine" "$dump" "${flags[@]}" data/systems) >"$scratch/windows.txt" ||
+    fail "prepared_dump.exe failed under Wine"
+  (cd "$root" && "$linux_dump" "${flags[@]}" data/systems) >"$scratch/linux.txt" ||
+    fail "prepared_dump failed"
+  /usr/bin/python3 "$root/tools/prepared_dump/compare_dumps.py" "$scratch/linux.txt" \
+    "$scratch/windows.txt" || fail "the Windows results differ from the Linux results"
+done
 
 step "lagetrans.exe under Wine against the Linux tool"
 # Each run: the arguments, from the repository's root; stdout is compared

@@ -140,6 +140,8 @@ namespace Lagetrans
                                                                    int heightMode);
 
         [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
+        public static extern int lagetrans_options_set_evaluation(OptionsHandle options, int evaluation);
+        [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
         public static extern int lagetrans_options_set_grids(OptionsHandle options, int grids);
         [DllImport(Library, CharSet = CharSet.Unicode, ExactSpelling = true)]
         public static extern int lagetrans_options_add_grid_utf16(OptionsHandle options, string path);
@@ -331,10 +333,20 @@ namespace Lagetrans
         Normal = 1
     }
 
+    public enum Evaluation
+    {
+        /// <summary>The exports' evaluation: trans_dll's results to the last bit.</summary>
+        Reference = 0,
+        /// <summary>Kernels of fixed cost, about four times faster; within 1 um
+        /// of the reference (0.02 mm where a Soldner system is involved).</summary>
+        Fast = 1
+    }
+
     /// <summary>How a Transformer is computed beside its two systems.</summary>
     public sealed class TransformerOptions
     {
         public HeightMode Heights = HeightMode.Ellipsoidal;
+        public Evaluation Evaluation = Evaluation.Reference;
         /// <summary>The datum grids (NTv2): null, as the directory's
         /// "grids.txt" says; empty, the seven parameters (trans_dll's bits);
         /// else these files in priority order.</summary>
@@ -474,6 +486,7 @@ namespace Lagetrans
             using (options)
             {
                 PreparedMethods.Check(PreparedMethods.lagetrans_options_set_height_mode(options, (int)chosen.Heights));
+                PreparedMethods.Check(PreparedMethods.lagetrans_options_set_evaluation(options, (int)chosen.Evaluation));
                 if (chosen.Grids != null)
                 {
                     PreparedMethods.Check(PreparedMethods.lagetrans_options_set_grids(options, 2));

@@ -26,13 +26,17 @@ mcs -warnaserror -reference:"$out/Lagetrans.dll" -out:"$out/transform_points.exe
 # Mono finds "lagetrans" and "lagetrans_prepared" as lib*.so on this path.
 export LD_LIBRARY_PATH="$build:$build/prepared${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 cd "$out"
-mono TransformerTests.exe "$root/data/systems" transformer.txt
+mono TransformerTests.exe "$root/data/systems" transformer.txt transformer_fast.txt
 "$build/tools/prepared_dump/prepared_dump" --bits "$root/data/systems" >prepared_dump.txt
-if ! cmp prepared_dump.txt transformer.txt; then
-  echo "run-tests.sh: the Transformer's results differ from the C interface's" >&2
-  exit 1
-fi
-echo "ok: the Transformer gives the C program's results over every pair ($(wc -l <transformer.txt) points)"
+"$build/tools/prepared_dump/prepared_dump" --bits --fast "$root/data/systems" >prepared_dump_fast.txt
+for evaluation in "" _fast; do
+  if ! cmp "prepared_dump$evaluation.txt" "transformer$evaluation.txt"; then
+    echo "run-tests.sh: the Transformer's results differ from the C interface's" >&2
+    exit 1
+  fi
+done
+echo "ok: the Transformer gives the C program's results over every pair, both evaluations" \
+  "($(wc -l <transformer.txt) points each)"
 
 mono transform_points.exe "$root/data/systems" 100 489 N "$root/data/examples/points.txt" >example_cs.txt
 "$build/examples/example_transform_points" "$root/data/systems" 100 489 N \

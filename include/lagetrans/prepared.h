@@ -28,8 +28,9 @@
  * seven functions of lagetrans.h are not part of it; lagetrans.h is included
  * only for lagetrans_char.
  *
- * The contract: wherever no datum grid applies (no "grids.txt", or
- * LAGETRANS_GRIDS_NONE), a transformation gives, for every point, the same
+ * The contract: with the reference evaluation (the default) and wherever no
+ * datum grid applies (no "grids.txt", or LAGETRANS_GRIDS_NONE), a
+ * transformation gives, for every point, the same
  * four doubles and the same result code as trans_dll with the same
  * directory, Lagestatus numbers and height mode, to the last bit; with
  * grids, the C++ interface's results. This interface passes the C++
@@ -190,6 +191,14 @@ extern "C" {
 #define LAGETRANS_FIT_FAR_FROM_SURFACE 6 /* geocentric point more than 100 km
                                             from the ellipsoid's surface         */
 
+/* How a transformation evaluates its points (lagetrans_options_set_evaluation;
+ * docs/evaluation.md). */
+#define LAGETRANS_EVALUATION_REFERENCE 0 /* the exports' evaluation, trans_dll's
+                                            bits (default)                      */
+#define LAGETRANS_EVALUATION_FAST 1      /* kernels of fixed cost, about four
+                                            times faster; within 1 um of the
+                                            reference (0.02 mm with Soldner)    */
+
 /* Which datum grids a transformation takes (lagetrans_options_set_grids). */
 #define LAGETRANS_GRIDS_DIRECTORY 0 /* as the directory's "grids.txt" says (default) */
 #define LAGETRANS_GRIDS_NONE 1      /* the seven parameters: trans_dll's bits          */
@@ -290,6 +299,9 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_options_close(lagetrans_options *opti
 /* LAGETRANS_HEIGHT_ELLIPSOIDAL or LAGETRANS_HEIGHT_NORMAL. */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_options_set_height_mode(lagetrans_options *options,
                                                                    int32_t height_mode);
+/* LAGETRANS_EVALUATION_REFERENCE or LAGETRANS_EVALUATION_FAST. */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_options_set_evaluation(lagetrans_options *options,
+                                                                  int32_t evaluation);
 /* LAGETRANS_GRIDS_DIRECTORY or LAGETRANS_GRIDS_NONE (either empties the
  * list of added grids), or LAGETRANS_GRIDS_LIST (the added grids; none
  * added: the seven parameters). */
@@ -400,6 +412,9 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_heights(
     const lagetrans_transformation *transformation, int32_t *height_mode,
     int32_t *source_height_flag, int32_t *target_height_flag,
     int32_t *ellipsoidal_height_from_model, int32_t *normal_height_from_model);
+/* The evaluation (LAGETRANS_EVALUATION_) in *evaluation. */
+LAGETRANS_PREPARED_C_API int32_t lagetrans_transformation_evaluation(
+    const lagetrans_transformation *transformation, int32_t *evaluation);
 /* The datum step: the number of grids (0: the seven parameters) and whether
  * points outside them fall back to the seven parameters (1 or 0). Either
  * output may be NULL. */

@@ -64,6 +64,21 @@ int32_t lagetrans_options_set_height_mode(lagetrans_options *options, int32_t he
     });
 }
 
+int32_t lagetrans_options_set_evaluation(lagetrans_options *options, int32_t evaluation) {
+    return set_option(options, [&](Options &set) {
+        switch (evaluation) {
+        case LAGETRANS_EVALUATION_REFERENCE:
+            set.evaluation = lagetrans::Evaluation::reference;
+            return 0;
+        case LAGETRANS_EVALUATION_FAST:
+            set.evaluation = lagetrans::Evaluation::fast;
+            return 0;
+        default:
+            return LAGETRANS_ERROR_INVALID_ARGUMENT;
+        }
+    });
+}
+
 int32_t lagetrans_options_set_grids(lagetrans_options *options, int32_t grids) {
     return set_option(options, [&](Options &set) {
         switch (grids) {

@@ -161,6 +161,17 @@ int32_t lagetrans_transformation_heights(const lagetrans_transformation *transfo
     });
 }
 
+int32_t lagetrans_transformation_evaluation(const lagetrans_transformation *transformation,
+                                            int32_t *evaluation) {
+    return with_transformation(transformation, [&](const Transformation &prepared) {
+        if (evaluation == nullptr) return LAGETRANS_ERROR_INVALID_ARGUMENT;
+        *evaluation = prepared.evaluation() == lagetrans::Evaluation::fast
+                          ? LAGETRANS_EVALUATION_FAST
+                          : LAGETRANS_EVALUATION_REFERENCE;
+        return 0;
+    });
+}
+
 int32_t lagetrans_transformation_datum_step(const lagetrans_transformation *transformation,
                                             int32_t *grid_count, int32_t *grid_fallback) {
     return with_transformation(transformation, [&](const Transformation &prepared) {

@@ -204,6 +204,56 @@ TEST(PreparedC, EveryPairOfTheExampleSystemsAsTheCppInterface) {
     }
 }
 
+// The fast evaluation through the options: every pair as the C++
+// interface's fast evaluation, to the last bit.
+TEST(PreparedC, FastEvaluationAsTheCppInterface) {
+    const std::string directory = prepared_test::shipped_directory();
+    const lagetrans::Directory loaded(directory);
+    lagetrans_directory *c_directory = nullptr;
+    ASSERT_EQ(lagetrans_directory_open(directory.c_str(), &c_directory, nullptr), 0);
+    int failures = 0;
+    for (const lagetrans::System &source : loaded.systems()) {
+        const std::vector<Point> points =
+            prepared_test::points_in(directory, kSeedSystem, source.lagestatus, 30);
+        for (const lagetrans::System &target : loaded.systems()) {
+            SCOPED_TRACE(std::to_string(source.lagestatus) + " to " +
+                         std::to_string(target.lagestatus));
+            lagetrans::TransformationOptions fast;
+            fast.heights = lagetrans::HeightMode::normal;
+            fast.evaluation = lagetrans::Evaluation::fast;
+            const lagetrans::Transformation cpp(loaded, source.lagestatus, target.lagestatus, fast);
+            lagetrans_options *options = nullptr;
+            ASSERT_EQ(lagetrans_options_open(&options), 0);
+            EXPECT_EQ(lagetrans_options_set_height_mode(options, LAGETRANS_HEIGHT_NORMAL), 0);
+            EXPECT_EQ(lagetrans_options_set_evaluation(options, LAGETRANS_EVALUATION_FAST), 0);
+            lagetrans_transformation *t = nullptr;
+            ASSERT_EQ(lagetrans_transformation_open(c_directory, source.lagestatus,
+                                                    target.lagestatus, options, &t, nullptr),
+                      0);
+            EXPECT_EQ(lagetrans_options_close(options), 0);
+            std::int32_t evaluation = -1;
+            EXPECT_EQ(lagetrans_transformation_evaluation(t, &evaluation), 0);
+            EXPECT_EQ(evaluation, LAGETRANS_EVALUATION_FAST);
+            compare_calls(t, cpp, points, &failures);
+            EXPECT_EQ(lagetrans_transformation_close(t), 0);
+            if (HasFatalFailure()) return;
+        }
+    }
+    lagetrans_options *options = nullptr;
+    ASSERT_EQ(lagetrans_options_open(&options), 0);
+    EXPECT_EQ(lagetrans_options_set_evaluation(options, 2), LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(lagetrans_options_close(options), 0);
+    lagetrans_transformation *t = nullptr;
+    ASSERT_EQ(lagetrans_transformation_open(c_directory, 103, 432, nullptr, &t, nullptr), 0);
+    std::int32_t evaluation = -1;
+    EXPECT_EQ(lagetrans_transformation_evaluation(t, &evaluation), 0);
+    EXPECT_EQ(evaluation, LAGETRANS_EVALUATION_REFERENCE);
+    EXPECT_EQ(lagetrans_transformation_evaluation(t, nullptr), LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(lagetrans_transformation_close(t), 0);
+    EXPECT_EQ(lagetrans_transformation_evaluation(t, &evaluation), LAGETRANS_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(lagetrans_directory_close(c_directory), 0);
+}
+
 // Load failures: the C++ interface's Error, field by field.
 TEST(PreparedC, LoadFailuresCarryTheCodeFileAndGermanText) {
     struct Case {
@@ -382,6 +432,15 @@ TEST(PreparedC, NullClosedMistypedAndForgedHandles) {
             lagetrans_directory_crs_utf16(d, 103, &value, wide, 8, &value),
             lagetrans_transformation_open(d, 103, 432, nullptr, &opened, nullptr),
             lagetrans_options_set_height_mode(o, 0),
+            lagetrans_options_set_evaluation(o, 0),
+            lagetrans_options_set_grids(o, 0),
+            lagetrans_options_add_grid(o, "grid.gsb"),
+            lagetrans_options_add_grid_utf16(o, wide),
+            lagetrans_options_set_grid_fallback(o, 0),
+            lagetrans_transformation_evaluation(t, &value),
+            lagetrans_transformation_datum_step(t, &value, &value),
+            lagetrans_transformation_datum_step_text(t, text, sizeof text, &value),
+            lagetrans_transformation_datum_step_text_utf16(t, wide, 8, &value),
             lagetrans_error_code(e, &value),
             lagetrans_error_lagestatus(e, &value),
             lagetrans_error_text(e, text, sizeof text, &value),

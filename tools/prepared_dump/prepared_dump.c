@@ -4,7 +4,7 @@
  * directory, as hexadecimal doubles, built for Linux and for Windows from
  * this one source so that the two can be compared.
  *
- *   prepared_dump [--bits] DIRECTORY > results.txt
+ *   prepared_dump [--bits] [--fast] DIRECTORY > results.txt
  *
  * For each source system, a grid of points over Germany (ETRS89 geographic,
  * carried into the source system and rounded there to 0.01 degree or 1 km,
@@ -14,7 +14,9 @@
  *   source target mode point code out0 out1 out2 out3 kind
  * with kind "deg" where out0 and out1 are degrees (a geographic target),
  * else "m". With --bits the doubles are written as their 64 bits in
- * hexadecimal (16 digits), the form the .NET binding's test writes. Each point is transformed once more on its own, through the
+ * hexadecimal (16 digits), the form the .NET binding's test writes; with
+ * --fast the pairs are transformed with the fast evaluation (the seed
+ * points with the reference one). Each point is transformed once more on its own, through the
  * arrays call too, and the program fails when any of the three differs.
  * Exits 0 when everything ran and agreed.
  */
@@ -38,12 +40,14 @@ static int fail(const char *what, int32_t code) {
 }
 
 static lagetrans_transformation *open_pair(const lagetrans_directory *directory, int32_t source,
-                                           int32_t target, int32_t height_mode) {
+                                           int32_t target, int32_t height_mode,
+                                           int32_t evaluation) {
     lagetrans_options *options = NULL;
     lagetrans_transformation *transformation = NULL;
     lagetrans_error *error = NULL;
     if (lagetrans_options_open(&options) != 0 ||
-        lagetrans_options_set_height_mode(options, height_mode) != 0) {
+        lagetrans_options_set_height_mode(options, height_mode) != 0 ||
+        lagetrans_options_set_evaluation(options, evaluation) != 0) {
         return NULL;
     }
     const int32_t code = lagetrans_transformation_open(directory, source, target, options,
@@ -70,7 +74,8 @@ static int32_t target_kind(const lagetrans_transformation *transformation) {
 /* The seed grid in system's coordinates, rounded; returns the count. */
 static int points_in(const lagetrans_directory *directory, int32_t system, double *points) {
     lagetrans_transformation *into = open_pair(directory, kSeedSystem, system,
-                                               LAGETRANS_HEIGHT_ELLIPSOIDAL);
+                                               LAGETRANS_HEIGHT_ELLIPSOIDAL,
+                                               LAGETRANS_EVALUATION_REFERENCE);
     if (into == NULL) return -1;
     const int geographic = target_kind(into) == LAGETRANS_KIND_GEOGRAPHIC;
     const int geocentric = target_kind(into) == LAGETRANS_KIND_GEOCENTRIC;
@@ -91,8 +96,9 @@ static int points_in(const lagetrans_directory *directory, int32_t system, doubl
     return count;
 }
 
-/* Doubles as %a, or as their bits with --bits. */
+/* Doubles as %a, or as their bits with --bits; the evaluation of the pairs. */
 static int print_bits = 0;
+static int32_t pair_evaluation = LAGETRANS_EVALUATION_REFERENCE;
 
 static void print_double(double value) {
     if (print_bits) {
@@ -111,7 +117,8 @@ static int same_bits(const double *a, const double *b, int n) {
 /* One pair in one height mode: the batch, checked against the other calls. */
 static int dump_pair(const lagetrans_directory *directory, int32_t source, int32_t target,
                      int32_t height_mode, const double *points, int count) {
-    lagetrans_transformation *t = open_pair(directory, source, target, height_mode);
+    lagetrans_transformation *t = open_pair(directory, source, target, height_mode,
+                                            pair_evaluation);
     if (t == NULL) return 1;
     double out[4 * kPoints];
     int32_t codes[kPoints];
@@ -154,12 +161,17 @@ static int dump_pair(const lagetrans_directory *directory, int32_t source, int32
 }
 
 int main(int argc, char **argv) {
-    if (argc == 3 && strcmp(argv[1], "--bits") == 0) {
-        print_bits = 1;
-        --argc, ++argv;
+    for (; argc > 2 && argv[1][0] == '-'; --argc, ++argv) {
+        if (strcmp(argv[1], "--bits") == 0) {
+            print_bits = 1;
+        } else if (strcmp(argv[1], "--fast") == 0) {
+            pair_evaluation = LAGETRANS_EVALUATION_FAST;
+        } else {
+            break;
+        }
     }
     if (argc != 2) {
-        fprintf(stderr, "usage: prepared_dump [--bits] DIRECTORY\n");
+        fprintf(stderr, "usage: prepared_dump [--bits] [--fast] DIRECTORY\n");
         return 2;
     }
     lagetrans_directory *directory = NULL;

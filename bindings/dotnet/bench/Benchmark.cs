@@ -3,7 +3,8 @@
 // point per call, and the Transformer on arrays on one thread and on all
 // cores. DHDN Gauss-Krueger zone 3 (103) to ETRS89 UTM zone 32 (432) with
 // normal heights, points spread over zone 3; the Transformer with the seven
-// parameters, as trans_dll computes (no datum grid).
+// parameters, as trans_dll computes (no datum grid), with the reference and
+// the fast evaluation.
 //
 //   bash bindings/dotnet/bench.sh BUILD_DIR [POINTS]
 using System;
@@ -69,11 +70,20 @@ static class Benchmark
             });
             double arrays = PerPoint(n, () => { checksum += t.Transform(x, y, h, 1).Codes[0]; });
             double all = PerPoint(n, () => { checksum += t.Transform(x, y, h, 0).Codes[0]; });
+            sevenParameters.Evaluation = Evaluation.Fast;
+            double fast, fastAll;
+            using (var f = new Transformer(directory, 103, 432, sevenParameters))
+            {
+                fast = PerPoint(n, () => { checksum += f.Transform(x, y, h, 1).Codes[0]; });
+                fastAll = PerPoint(n, () => { checksum += f.Transform(x, y, h, 0).Codes[0]; });
+            }
             Console.WriteLine("{0,-44} {1,10} {2,12}", "103 -> 432, normal heights", "points", "us/point");
             Console.WriteLine("{0,-44} {1,10} {2,12:F3}", "trans_dll, one call a point", dllPoints, dll);
             Console.WriteLine("{0,-44} {1,10} {2,12:F3}", "Transformer, one point a call", n, single);
             Console.WriteLine("{0,-44} {1,10} {2,12:F3}", "Transformer, arrays, 1 thread", n, arrays);
             Console.WriteLine("{0,-44} {1,10} {2,12:F3}", "Transformer, arrays, all " + Environment.ProcessorCount + " cores", n, all);
+            Console.WriteLine("{0,-44} {1,10} {2,12:F3}", "Transformer fast, arrays, 1 thread", n, fast);
+            Console.WriteLine("{0,-44} {1,10} {2,12:F3}", "Transformer fast, arrays, all cores", n, fastAll);
             Console.WriteLine("trans_dll / arrays on 1 thread: {0:F1}x, on all cores: {1:F1}x", dll / arrays, dll / all);
         }
         return checksum == long.MinValue ? 1 : 0;

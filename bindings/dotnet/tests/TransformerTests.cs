@@ -1,11 +1,12 @@
 // Tests of the .NET binding (Lagetrans.cs), run with Mono against the Linux
 // libraries by bindings/dotnet/run-tests.sh:
 //
-//   mono TransformerTests.exe DIRECTORY DUMP
+//   mono TransformerTests.exe DIRECTORY DUMP FAST_DUMP
 //
 // writes the Transformer's results over every pair of the systems of
-// DIRECTORY to DUMP in the form of "prepared_dump --bits" (the C program's,
-// compared byte for byte by the script), then checks the seven exports
+// DIRECTORY to DUMP, and those of the fast evaluation to FAST_DUMP, in the
+// form of "prepared_dump --bits [--fast]" (the C program's, compared byte for
+// byte by the script), then checks the seven exports
 // against the Transformer to the last bit, the failures with their codes
 // and German texts, a disposed Transformer, and one Transformer on several
 // threads. Prints a line per check; exits 0 only when all passed.
@@ -68,7 +69,7 @@ static class TransformerTests
 
     // Every pair in both height modes, through the arrays call, checked
     // against the interleaved call.
-    static void Dump(string path, string dumpPath)
+    static void Dump(string path, string dumpPath, Evaluation evaluation)
     {
         int mismatches = 0;
         using (var directory = new SystemDirectory(path))
@@ -91,7 +92,8 @@ static class TransformerTests
                 {
                     foreach (HeightMode mode in new[] { HeightMode.Ellipsoidal, HeightMode.Normal })
                     {
-                        using (var t = new Transformer(directory, source, target, mode))
+                        var options = new TransformerOptions { Heights = mode, Evaluation = evaluation };
+                        using (var t = new Transformer(directory, source, target, options))
                         {
                             bool geographic = t.SystemText(1, 2).StartsWith("Geographisch", StringComparison.Ordinal);
                             TransformResult r = t.Transform(x, y, h);
@@ -112,7 +114,7 @@ static class TransformerTests
                 }
             }
         }
-        Check(mismatches == 0, "arrays and interleaved calls agree over every pair");
+        Check(mismatches == 0, "arrays and interleaved calls agree over every pair (" + evaluation + ")");
     }
 
     static string Text(StringBuilder b) { return b.ToString(); }
@@ -334,12 +336,13 @@ static class TransformerTests
 
     static int Main(string[] args)
     {
-        if (args.Length != 2)
+        if (args.Length != 3)
         {
-            Console.Error.WriteLine("usage: TransformerTests.exe DIRECTORY DUMP");
+            Console.Error.WriteLine("usage: TransformerTests.exe DIRECTORY DUMP FAST_DUMP");
             return 2;
         }
-        Dump(args[0], args[1]);
+        Dump(args[0], args[1], Evaluation.Reference);
+        Dump(args[0], args[2], Evaluation.Fast);
         SevenExports(args[0]);
         Failures(args[0]);
         Threads(args[0]);
