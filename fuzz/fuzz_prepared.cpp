@@ -13,7 +13,9 @@
 // - a transformation fails to set up exactly when trans_dll fails with the
 //   same code for every point, in either height mode;
 // - otherwise every point gives trans_dll's four doubles and code to the
-//   last bit, one at a time and in a batch on two threads.
+//   last bit, one at a time and in a batch on two threads;
+// - the fast evaluation of the same pair sets up alike and gives a point
+//   the same bits alone and in the batch, a failed point all zeros.
 #include <array>
 #include <cmath>
 #include <memory>
@@ -156,6 +158,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(std::memcmp(out, expected.out, sizeof out) == 0);
             FUZZ_CHECK(codes[i] == code);
             FUZZ_CHECK(std::memcmp(&batch[4 * i], out, sizeof out) == 0);
+        }
+
+        lagetrans::TransformationOptions options;
+        options.heights = heights;
+        options.evaluation = lagetrans::Evaluation::fast;
+        const lagetrans::Transformation fast(*directory, control.source, control.target, options);
+        fast.transform(control.points.size(), in.data(), batch.data(), codes.data(), 2);
+        for (std::size_t i = 0; i < control.points.size(); ++i) {
+            const auto &p = control.points[i];
+            double out[4];
+            const std::int32_t code = fast.transform(p[0], p[1], p[2], out);
+            FUZZ_CHECK(codes[i] == code);
+            FUZZ_CHECK(std::memcmp(&batch[4 * i], out, sizeof out) == 0);
+            if (code >= 1 && code < 1000) {
+                for (double v : out) FUZZ_CHECK(v == 0.0);
+            }
         }
     }
     return 0;

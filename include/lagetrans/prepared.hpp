@@ -261,9 +261,9 @@ enum class HeightMode {
 //   costly ones: Gauss-Krueger and UTM by Krüger's series in the third
 //   flattening (sixth order, Clenshaw summation, through the conformal
 //   latitude), Soldner by Karney's geodesic series, geocentric to
-//   geographic coordinates in closed form (also inside the height model);
-//   the normal-height iteration keeps its structure and calls these
-//   kernels. About four times faster per point; for bulk work where
+//   geographic coordinates by two passes of Bowring's formula (also inside
+//   the height model); the normal-height iteration keeps its structure and
+//   calls these kernels. About four times faster per point; for bulk work where
 //   nanometres do not matter.
 //
 // The accuracy contract of fast:

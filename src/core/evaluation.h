@@ -6,7 +6,8 @@
 // that results equal stored coordinates to the last bit. The fast
 // evaluation runs the same steps in the same order with kernels of fixed
 // cost for the projections (Krüger's series, Karney's geodesic series) and
-// the conversion from geocentric coordinates (a closed form); they agree
+// the conversion from geocentric coordinates (two passes of Bowring's
+// formula); they agree
 // with the exact projections within nanometres. A system whose ellipsoid
 // the series do not suit keeps the reference kernels in either evaluation.
 #ifndef LAGETRANS_CORE_EVALUATION_H
@@ -15,7 +16,7 @@
 #include <cstdint>
 
 #include "core/geocentric.h"
-#include "core/geocentric_closed_form.h"
+#include "core/geocentric_fixed_steps.h"
 #include "projection/soldner_geodesic.h"
 #include "projection/transverse_mercator_series.h"
 
@@ -38,7 +39,7 @@ struct SystemKernel {
 inline std::int32_t geocentric_to_geographic_by(PipelineEvaluation evaluation, double a,
                                                 double b, double x, double y, double z,
                                                 double *plh) {
-    if (evaluation == kFastEvaluation) return geocentric_to_geographic_closed(a, b, x, y, z, plh);
+    if (evaluation == kFastEvaluation) return geocentric_to_geographic_fixed(a, b, x, y, z, plh);
     return geocentric_to_geographic(a, b, x, y, z, plh);
 }
 

@@ -3,8 +3,8 @@
 // TransverseMercatorExact up to 6 degrees from the central meridian, the
 // geodesic Soldner against CassiniSoldner up to 2 degrees from its origin,
 // both within 10 nm and 1e-13 rad, on the ellipsoids of the example
-// systems and two more of the earth's; the closed-form geocentric
-// conversion within 5 nm and 1e-15 rad.
+// systems and two more of the earth's; the geocentric conversion in two
+// passes of Bowring's formula within 5 nm and 1e-15 rad.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include <GeographicLib/TransverseMercatorExact.hpp>
 #include <gtest/gtest.h>
 
-#include "core/geocentric_closed_form.h"
+#include "core/geocentric_fixed_steps.h"
 #include "projection/soldner_geodesic.h"
 #include "projection/transverse_mercator_series.h"
 
@@ -107,7 +107,7 @@ TEST_P(FastKernels, GeodesicSoldnerAgainstCassiniSoldner) {
     EXPECT_LE(worst_angle, 1e-13);
 }
 
-TEST_P(FastKernels, ClosedFormGeocentricAgainstGeographicLib) {
+TEST_P(FastKernels, FixedStepGeocentricAgainstGeographicLib) {
     const Ellipsoid &el = GetParam();
     const GeographicLib::Geocentric reference(el.a, el.flattening());
     double worst_angle = 0.0;
@@ -120,7 +120,7 @@ TEST_P(FastKernels, ClosedFormGeocentricAgainstGeographicLib) {
                 double z;
                 reference.Forward(lat, lon, h, x, y, z);
                 double plh[3];
-                ASSERT_EQ(geocentric_to_geographic_closed(el.a, el.b, x, y, z, plh), 0);
+                ASSERT_EQ(geocentric_to_geographic_fixed(el.a, el.b, x, y, z, plh), 0);
                 worst_angle = std::max({worst_angle, std::fabs(plh[0] - lat * kDegree),
                                         std::fabs(plh[1] - lon * kDegree)});
                 worst_height = std::max(worst_height, std::fabs(plh[2] - h));

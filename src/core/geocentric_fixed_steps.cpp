@@ -1,0 +1,47 @@
+#include "core/geocentric_fixed_steps.h"
+
+#include <cmath>
+
+#include "core/geocentric.h"
+
+namespace {
+
+// Passes of Bowring's formula. The first leaves about 1e-13 rad at 10 km
+// above the ellipsoid (2e-10 at 400 km); the second takes that to rounding.
+constexpr int kBowringPasses = 2;
+
+}  // namespace
+
+std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
+                                            double *plh) {
+    const double e2 = ((a - b) * (a + b)) / (a * a);   // e²
+    const double ep2 = ((a - b) * (a + b)) / (b * b);  // e'²
+    const double p = std::sqrt(x * x + y * y);          // distance from the polar axis
+    if (!(p > e2 * a) || !std::isfinite(p + z)) return geocentric_to_geographic(a, b, x, y, z, plh);
+
+    // β and φ as unnormalised pairs (sine, cosine): the direction of the
+    // point gives β; per pass tan φ = (z + e'²·b·sin³β)/(p − e²·a·cos³β)
+    // and tan β = (b/a)·tan φ, so that a pass takes one root and one
+    // division.
+    double sin_beta = a * z;
+    double cos_beta = b * p;
+    double sin_phi = 0.0;
+    double cos_phi = 1.0;
+    for (int pass = 0; pass < kBowringPasses; ++pass) {
+        const double scale = 1.0 / std::sqrt(sin_beta * sin_beta + cos_beta * cos_beta);
+        const double s = sin_beta * scale;
+        const double c = cos_beta * scale;
+        sin_phi = z + ep2 * b * (s * s * s);
+        cos_phi = p - e2 * a * (c * c * c);
+        sin_beta = b * sin_phi;
+        cos_beta = a * cos_phi;
+    }
+    const double scale = 1.0 / std::sqrt(sin_phi * sin_phi + cos_phi * cos_phi);
+    const double sin_p = sin_phi * scale;
+    const double cos_p = cos_phi * scale;
+    plh[0] = std::atan(sin_phi / cos_phi);
+    plh[1] = geocentric_longitude(y, p);
+    // h = p·cos φ + z·sin φ − a·√(1 − e²·sin²φ), the distance along the normal.
+    plh[2] = p * cos_p + z * sin_p - a * std::sqrt(1.0 - e2 * sin_p * sin_p);
+    return 0;
+}
