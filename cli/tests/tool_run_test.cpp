@@ -262,10 +262,12 @@ TEST(ToolList, TheCatalogueAsATable) {
     const ToolRun run = run_tool("list " + dir_option());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
-    ASSERT_EQ(lines.size(), 13u);
+    ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0].rfind("Lagestatus  Entry  File", 0), 0u) << lines[0];
     EXPECT_NE(run.out.find("103  31467  dhdn_gk3.tra"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("489      -  etrs89_utm.tra"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("532  25832  etrs89_utm32n.tra   ETRS89 / UTM zone 32N "), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("DHDN / Soldner Berlin"), std::string::npos);
     EXPECT_NE(run.out.find("Geozentrisch"), std::string::npos);
 
@@ -326,9 +328,9 @@ TEST(ToolScramble, ScrambledSystemsTransformAsThePlainOnes) {
     fixtures::TempDir dir;
     copy_directory(example_systems(), dir.path());
     std::string catalogue = read_file(dir.file("DEFAULT"));
-    const size_t flag = catalogue.find("12 0");
+    const size_t flag = catalogue.find("14 0");
     ASSERT_NE(flag, std::string::npos);
-    catalogue.replace(flag, 4, "12 1");
+    catalogue.replace(flag, 4, "14 1");
     dir.write("DEFAULT", catalogue);
     for (const char *name : {"dhdn_gk", "etrs89_utm"}) {
         const std::string plain = dir.file(std::string(name) + ".tra");

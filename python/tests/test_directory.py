@@ -28,7 +28,7 @@ def test_systems_of_the_example_directory(directory, lagestatus, entry_code, typ
 
 def test_catalogue_order_and_lookup(directory):
     assert [s.lagestatus for s in directory.systems] == [
-        100, 102, 103, 104, 105, 489, 432, 433, 900, 910, 911, 950]
+        100, 102, 103, 104, 105, 489, 432, 433, 532, 533, 900, 910, 911, 950]
     assert 489 in directory and 999 not in directory
     assert directory.find(999) is None
     assert not directory.scrambled

@@ -66,7 +66,7 @@ lagetrans::HeightMode height_mode(char mode) {
 TEST(PreparedTransformation, EveryPairOfTheExampleSystemsAsTransDll) {
     const std::string directory = prepared_test::example_directory();
     const lagetrans::Directory loaded(directory);
-    ASSERT_EQ(loaded.systems().size(), 12u);
+    ASSERT_EQ(loaded.systems().size(), 14u);
     Tally tally;
     for (const lagetrans::System &source : loaded.systems()) {
         const std::vector<Point> points =
@@ -212,7 +212,7 @@ TEST(PreparedTransformation, ScrambledDirectoryAsTransDll) {
         const std::string name = entry.path().filename().string();
         const std::string text = fixtures::read_file(entry.path().string());
         if (name == "DEFAULT") {
-            dir.write(name, replace_text(text, "12 0", "12 1"));
+            dir.write(name, replace_text(text, "14 0", "14 1"));
         } else if (entry.path().extension() == ".tra") {
             dir.write(entry.path().stem().string() + ".tr0", fixtures::scramble(text, 7));
         } else if (name == "hoehe.ini") {
