@@ -6,6 +6,7 @@
 
 #include "config/catalogue.h"
 #include "config/text_file.h"
+#include "extent_file.h"
 #include "text_encoding.h"
 
 namespace lagetrans::detail {
@@ -104,6 +105,15 @@ LoadedDirectory::LoadedDirectory(const std::string &directory)
         systems.push_back(info);
     }
     crs = read_crs_file(path);
+    const std::string extent_path = library_path(path, "extents.txt");
+    extents = read_extent_file(extent_path, &notes);
+    for (const auto &extent : extents) {
+        if (find(extent.first) == nullptr) {
+            notes.push_back({extent_path, 0,
+                             "Lagestatus " + std::to_string(extent.first) +
+                                 " has an area of use but is not in the catalogue"});
+        }
+    }
 }
 
 const CatalogueSystem *LoadedDirectory::find(std::int32_t lagestatus) const noexcept {

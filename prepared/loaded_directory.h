@@ -1,6 +1,6 @@
 // A directory of reference systems read once: the catalogue, every
 // definition file it names in both roles, the height model and the
-// reference systems of "crs.txt".
+// reference systems of "crs.txt" and the areas of use of "extents.txt".
 #ifndef LAGETRANS_PREPARED_LOADED_DIRECTORY_H
 #define LAGETRANS_PREPARED_LOADED_DIRECTORY_H
 
@@ -43,6 +43,8 @@ struct LoadedDirectory {
     std::vector<System> systems;  // the entries' infos, in catalogue order
     LoadedHeightModel height_model;
     std::map<std::int32_t, std::string> crs;
+    std::map<std::int32_t, Extent> extents;
+    std::vector<LoadNote> notes;  // lines of the optional files passed over
 
     // The first entry with this Lagestatus, or nullptr.
     const CatalogueSystem *find(std::int32_t lagestatus) const noexcept;

@@ -27,8 +27,14 @@ struct PreparedPair {
     HeightModelAccess model{};
     SourceLimits source_limits{};
 
-    // trans_dll's result for one point.
-    std::int32_t transform(const double *in, double *out) const noexcept;
+    // trans_dll's result for one point; with NanHeight::missing, a NaN
+    // height as that rule says (prepared.hpp).
+    std::int32_t transform(const double *in, double *out,
+                           NanHeight nan_height = NanHeight::as_given) const noexcept;
+
+private:
+    std::int32_t run(const double *in, double *out, std::int32_t source_flag,
+                     std::int32_t target_flag) const noexcept;
 };
 
 }  // namespace lagetrans::detail
