@@ -8,7 +8,7 @@
 #include <windows.h>
 #endif
 
-#include "commands.h"
+#include "commands/commands.h"
 
 namespace {
 

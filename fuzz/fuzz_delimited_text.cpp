@@ -1,4 +1,4 @@
-// The tool's reader and writer of delimited text (cli/point_records.h):
+// The tool's reader and writer of delimited text (cli/text/point_records.h):
 // the input is the options and a file of points,
 //   byte 0     options: bit 0-1 the decimal mark (auto, '.', ','),
 //              bit 2 easting first (--order yx), bit 3 a geographic
@@ -23,7 +23,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "point_records.h"
+#include "text/point_records.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void stand_in_results(Chunk *chunk) {
         if (results.codes[i] == 303) {
             results.x[i] = results.y[i] = results.h[i] = results.H[i] = 0;
         }
-        if (selector_of(points.y[i]) == 3) results.misfits[i] = "a misfit";
+        if (selector_of(points.y[i]) == 3) results.fits[i] = lagetrans::SourceFit::wrong_zone;
     }
 }
 

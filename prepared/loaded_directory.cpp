@@ -6,6 +6,7 @@
 
 #include "config/catalogue.h"
 #include "config/text_file.h"
+#include "core/system_type.h"
 #include "extent_file.h"
 #include "text_encoding.h"
 
@@ -34,6 +35,18 @@ DefinitionRead read_definition(const std::string &directory, const char *base_na
                                        lagestatus, read.system_name, read.projection_type,
                                        read.ellipsoid_name, read.record, &read.zone_number);
     return read;
+}
+
+// The kind of a projection type as the transformation takes it.
+SystemKind system_kind(const char *projection_type) {
+    switch (coordinate_kind(projection_type)) {
+    case kSoldnerCoordinates: return SystemKind::soldner;
+    case kGaussKruegerCoordinates: return SystemKind::gauss_krueger;
+    case kGeographicCoordinates: return SystemKind::geographic;
+    case kGeocentricCoordinates: return SystemKind::geocentric;
+    case kUnknownCoordinates: break;
+    }
+    return SystemKind::unknown;
 }
 
 // "crs.txt": a Lagestatus, blanks, and the reference system to the end of
@@ -97,9 +110,10 @@ LoadedDirectory::LoadedDirectory(const std::string &directory)
         info.file_name = names[i];
         info.path = library_path(path, info.file_name + extension);
         info.code = entry.as_source.code;
-        info.name = latin1_to_utf8(entry.as_source.system_name);
-        info.ellipsoid = latin1_to_utf8(entry.as_source.ellipsoid_name);
-        info.type = latin1_to_utf8(entry.as_source.projection_type);
+        info.name = encoding::latin1_to_utf8(entry.as_source.system_name);
+        info.ellipsoid = encoding::latin1_to_utf8(entry.as_source.ellipsoid_name);
+        info.type = encoding::latin1_to_utf8(entry.as_source.projection_type);
+        info.kind = system_kind(entry.as_source.projection_type);
         info.zone_number = entry.as_target.zone_number;
         entries.push_back(entry);
         systems.push_back(info);

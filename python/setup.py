@@ -24,7 +24,8 @@ from setuptools.command.sdist import sdist
 HERE = Path(__file__).resolve().parent
 
 # What the library's CMake build needs, relative to the repository.
-LIBRARY_PARTS = ("CMakeLists.txt", "cmake", "include", "src", "prepared", "data/systems")
+LIBRARY_PARTS = ("CMakeLists.txt", "cmake", "include", "src", "encoding", "prepared",
+                 "data/systems")
 
 
 def library_source() -> Path:

@@ -1,4 +1,4 @@
-#include "gdal_messages.h"
+#include "vector/gdal_messages.h"
 
 GdalMessages::GdalMessages(std::FILE *err) : err_(err) { CPLPushErrorHandlerEx(handle, this); }
 

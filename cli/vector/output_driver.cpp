@@ -1,4 +1,4 @@
-#include "output_driver.h"
+#include "vector/output_driver.h"
 
 #include <cctype>
 #include <cstring>

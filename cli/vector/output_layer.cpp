@@ -1,4 +1,4 @@
-#include "output_layer.h"
+#include "vector/output_layer.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "reference_system.h"
+#include "vector/reference_system.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>

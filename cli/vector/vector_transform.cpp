@@ -12,7 +12,7 @@
 // input heights, the normal height with normal input heights (and, from a
 // geocentric source, the kind the height mode names); a geocentric target
 // gets Z.
-#include "vector_transform.h"
+#include "vector/vector_transform.h"
 
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
@@ -24,12 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "gdal_messages.h"
-#include "output_driver.h"
-#include "output_layer.h"
-#include "progress_bar.h"
-#include "reference_system.h"
-#include "vertex_walk.h"
+#include "app/outcome.h"
+#include "app/progress_bar.h"
+#include "app/report.h"
+#include "vector/gdal_messages.h"
+#include "vector/output_driver.h"
+#include "vector/output_layer.h"
+#include "vector/reference_system.h"
+#include "vector/vertex_walk.h"
 
 namespace {
 
@@ -37,19 +39,7 @@ constexpr std::size_t kFeaturesPerBatch = 8192;
 constexpr std::size_t kVerticesPerBatch = 262144;
 constexpr std::int64_t kFeaturesPerTransaction = 100000;
 constexpr std::int64_t kProgressFeaturesAbove = 10000;
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-struct Totals {
-    std::int64_t features = 0;
-    std::int64_t written = 0;
-    std::int64_t failed = 0;      // a vertex failed (1 to 999), or did not fit with --strict
-    std::int64_t kept = 0;        // failed ones written unchanged to a layer of failures
-    std::int64_t warned = 0;      // written with a height model failure (from 1000 on)
-    std::int64_t unfit = 0;       // with a vertex that does not fit the source system
-    std::int64_t unwritable = 0;  // refused by the output driver
-};
+const char *const kCommand = "transform";
 
 // A feature of a batch and the range of its vertices in the batch.
 struct BatchFeature {
@@ -59,7 +49,9 @@ struct BatchFeature {
     std::size_t count = 0;
 };
 
-bool is_geocentric(const lagetrans::System &system) { return system.type == "Geozentrisch"; }
+bool is_geocentric(const lagetrans::System &system) {
+    return system.kind == lagetrans::SystemKind::geocentric;
+}
 
 bool path_exists(const std::string &path) {
     VSIStatBufL status;
@@ -72,10 +64,6 @@ std::string failed_dataset_path(const std::string &path) {
     if (extension.empty()) return path + "_failed";
     return path.substr(0, path.size() - extension.size() - 1) + "_failed." +
            path.substr(path.size() - extension.size());
-}
-
-std::string counted(std::int64_t count, const char *one, const char *many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 class VectorRun {
@@ -141,12 +129,12 @@ private:
     bool failed_layer_refused_ = false;    // it could not be made for this layer
     std::unique_ptr<ProgressBar> progress_;
     std::int64_t features_since_commit_ = 0;
-    Totals totals_;
+    OutcomeCounts totals_;  // of the features
 };
 
 void VectorRun::say(const std::string &text) {
     if (progress_) progress_->finish();
-    std::fprintf(err_, "lagetrans transform: %s\n", text.c_str());
+    report_to(err_, kCommand, text);
 }
 
 std::string VectorRun::lagestatus_text(bool source) const {
@@ -191,7 +179,7 @@ void VectorRun::mark_undefined_crs() {
     // Cartesian" (srs_id -1) instead, so that GIS software does not read
     // them as degrees.
     if (target_crs_ || !EQUAL(driver_->GetDescription(), "GPKG") ||
-        transformation_.target().type == "Geographisch") {
+        transformation_.target().kind == lagetrans::SystemKind::geographic) {
         return;
     }
     target_crs_.reset(new OGRSpatialReference());
@@ -322,24 +310,32 @@ OutputLayer *VectorRun::failed_layer(OGRLayer *input) {
 void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer *output,
                                const std::vector<double> &in, const std::vector<double> &out,
                                const std::vector<std::int32_t> &codes) {
-    ++totals_.features;
     OGRFeature *feature = slot->feature.get();
+    // The first vertex that fails by its code, that has a height-model
+    // failure, that does not fit the source system (outcome.h).
     std::size_t failure = slot->count, warning = slot->count, unfit = slot->count;
-    lagetrans::SourceFit fit = lagetrans::SourceFit::fits;
+    const char *misfit = nullptr;
     for (std::size_t v = 0; v < slot->count; ++v) {
         const std::size_t i = slot->first + v;
-        const std::int32_t code = codes[i];
-        if (code >= 1 && code < 1000 && failure == slot->count) failure = v;
-        if (code >= 1000 && warning == slot->count) warning = v;
-        if (unfit == slot->count) {
-            const lagetrans::SourceFit vertex_fit =
-                transformation_.check_source(in[3 * i], in[3 * i + 1], in[3 * i + 2]);
-            if (vertex_fit != lagetrans::SourceFit::fits) {
-                unfit = v;
-                fit = vertex_fit;
-            }
+        const lagetrans::SourceFit fit =
+            unfit == slot->count
+                ? transformation_.check_source(in[3 * i], in[3 * i + 1], in[3 * i + 2])
+                : lagetrans::SourceFit::fits;
+        const PointOutcome vertex = point_outcome(codes[i], fit, request_.strict);
+        if (vertex.code_class == lagetrans::CodeClass::failed && failure == slot->count) {
+            failure = v;
+        }
+        if (vertex.code_class == lagetrans::CodeClass::height_model_failure &&
+            warning == slot->count) {
+            warning = v;
+        }
+        if (vertex.misfit != nullptr && unfit == slot->count) {
+            unfit = v;
+            misfit = vertex.misfit;
         }
     }
+    const bool failed = failure < slot->count || (request_.strict && unfit < slot->count);
+    totals_.count(failed, warning < slot->count, unfit < slot->count);
 
     const std::string layer_name = input->GetName();
     const std::string where =
@@ -349,15 +345,8 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
     const auto vertex = [&where](std::size_t v) {
         return where + ", vertex " + std::to_string(v + 1);
     };
-    const auto code_text = [this](std::int32_t code) {
-        const std::string text = lagetrans::message(code, height_model_);
-        return "code " + std::to_string(code) + (text.empty() ? "" : ": " + text);
-    };
 
-    const bool failed = failure < slot->count || (request_.strict && unfit < slot->count);
-    if (unfit < slot->count) ++totals_.unfit;
     if (failed) {
-        ++totals_.failed;
         std::string outcome = "; not written";
         if (request_.keep_failed) {
             OutputLayer *layer = failed_layer(input);
@@ -371,11 +360,12 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
             }
         }
         if (unfit < slot->count) {
-            say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + describe(fit) +
+            say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + misfit +
                 outcome + (request_.strict ? " (--strict)" : ""));
         }
         if (failure < slot->count) {
-            say(vertex(failure) + ": " + code_text(codes[slot->first + failure]) + outcome);
+            say(vertex(failure) + ": " +
+                lagetrans::describe_code(codes[slot->first + failure], height_model_) + outcome);
         }
         return;
     }
@@ -393,12 +383,13 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
         if (geometry != nullptr) geometry->assignSpatialReference(target_crs_.get());
     }
     if (unfit < slot->count) {
-        say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + describe(fit) +
+        say(vertex(unfit) + ": does not fit " + lagestatus_text(true) + ": " + misfit +
             "; transformed");
     }
     if (warning < slot->count) {
-        ++totals_.warned;
-        say(vertex(warning) + ": " + code_text(codes[slot->first + warning]) + "; feature written");
+        say(vertex(warning) + ": " +
+            lagetrans::describe_code(codes[slot->first + warning], height_model_) +
+            "; feature written");
     }
     if (output->write(feature)) {
         ++totals_.written;
@@ -471,7 +462,7 @@ bool VectorRun::transform_layer(OGRLayer *input) {
             begin_transaction(output_.get());
             if (failed_output_) begin_transaction(failed_output_.get());
         }
-        if (progress_) progress_->update(totals_.features);
+        if (progress_) progress_->update(totals_.items);
     }
     return commit_transaction(output_.get()) && commit_transaction(failed_output_.get());
 }
@@ -503,25 +494,14 @@ void VectorRun::remove_outputs() {
 }
 
 int VectorRun::summary() {
-    const std::int64_t reported =
-        totals_.failed + totals_.warned + totals_.unfit + totals_.unwritable;
-    if (reported == 0) return kExitSuccess;
-    std::string text = counted(totals_.features, "feature", "features") + ": " +
-                       std::to_string(totals_.written) + " written, " +
-                       std::to_string(totals_.failed) + " failed";
-    if (totals_.kept > 0) text += " (" + std::to_string(totals_.kept) + " kept unchanged)";
-    if (totals_.warned > 0) {
-        text += ", " + std::to_string(totals_.warned) + " with a height model failure";
-    }
-    if (totals_.unfit > 0) {
-        text += ", " + std::to_string(totals_.unfit) + " with points that do not fit " +
-                lagestatus_text(true);
-    }
-    if (totals_.unwritable > 0) {
-        text += ", " + std::to_string(totals_.unwritable) + " refused by the output";
-    }
-    say(text);
-    return kExitFailure;
+    SummaryWords words;
+    words.item = "feature";
+    words.items = "features";
+    words.says_written = true;
+    words.misfits = "with points that do not fit " + lagestatus_text(true);
+    const std::string text = outcome_summary(totals_, words);
+    if (!text.empty()) say(text);
+    return outcome_exit_status(totals_);
 }
 
 int VectorRun::run() {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "lagetrans/prepared.hpp"
-#include "vector_files.h"
+#include "transform/vector_dispatch.h"
 
 // What transform_vector_file does: see vector_files.h.
 int transform_vector_dataset(const VectorRequest &request, const lagetrans::Directory &directory,

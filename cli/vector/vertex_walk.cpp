@@ -1,4 +1,4 @@
-#include "vertex_walk.h"
+#include "vector/vertex_walk.h"
 
 void VertexGatherer::append(double gx, double gy, double gz) {
     if (order_ == AxisOrder::geocentric) {

@@ -124,8 +124,35 @@ constexpr std::int64_t kMaxGridValues = 100'000'000;
 // without a text.
 LAGETRANS_PREPARED_API std::string message(std::int32_t code, const std::string &file = "");
 
+// A code as every front end names it: "code N: <German text>" (the text as
+// message() gives it), or "code N" for a code without a text. Error::what()
+// is this text.
+LAGETRANS_PREPARED_API std::string describe_code(std::int32_t code, const std::string &file = "");
+
+// What the result code of a point means for the point.
+enum class CodeClass {
+    success,              // 0 (and, as trans_dll takes them, results below 0)
+    failed,               // 1 to 999: no usable point; the output is all 0
+    height_model_failure  // from 1000 on: the point is complete, but the values
+                          // that rest on the height model (HeightDependence)
+                          // have none behind them
+};
+
+LAGETRANS_PREPARED_API CodeClass classify_code(std::int32_t code) noexcept;
+
 // ---------------------------------------------------------------------------
 // Systems of a directory
+
+// The kind of a system's coordinates, as the transformation classifies its
+// projection type: by the type's leading characters, so that a type with
+// text after the keyword ("Geozentrisch (ETRS89)") is of the keyword's kind.
+enum class SystemKind {
+    soldner,        // "Soldner": plane coordinates
+    gauss_krueger,  // "Gauss-Krueger": plane coordinates
+    geographic,     // "Geographisch": latitude and longitude in degrees
+    geocentric,     // "Geozentrisch": X, Y, Z
+    unknown         // any other type, or a file not read as far as its type
+};
 
 // One entry of the catalogue with its definition file as read in the
 // source role. The names are empty where the file could not be read that
@@ -139,6 +166,7 @@ struct System {
     std::string name;              // system name (UTF-8)
     std::string ellipsoid;         // ellipsoid name (UTF-8)
     std::string type;              // "Soldner", "Gauss-Krueger", "Geographisch", "Geozentrisch"
+    SystemKind kind = SystemKind::unknown;  // the type's kind
     std::int32_t zone_number = 0;  // the zone number as read in the target role
 };
 

@@ -23,12 +23,12 @@ std::size_t point_count(const CoordinateArray &x, const CoordinateArray &y,
     return count;
 }
 
-// Codes 1 to 999 come without a point: NaN instead of the library's 0.
+// A failed point comes without a point: NaN instead of the library's 0.
 void blank_failed_points(std::size_t count, const std::int32_t *codes, double *x, double *y,
                          double *h, double *H) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t i = 0; i < count; ++i) {
-        if (codes[i] >= 1 && codes[i] <= 999) {
+        if (lagetrans::classify_code(codes[i]) == lagetrans::CodeClass::failed) {
             x[i] = nan;
             y[i] = nan;
             h[i] = nan;

@@ -39,6 +39,60 @@ TEST(PreparedDirectory, ListsTheCatalogueWithNamesAndCrs) {
     EXPECT_FALSE(loaded.crs(489).has_value());
 }
 
+// The kind of a system is the core's reading of its projection type: by
+// the leading keyword, whatever follows it.
+TEST(PreparedDirectory, SystemKindsAreTheTransformationsReadingOfTheType) {
+    using lagetrans::SystemKind;
+    fixtures::TempDir dir;
+    fixtures::copy_directory(prepared_test::example_directory(), dir.path());
+    std::string xyz = fixtures::read_file(dir.file("etrs89_xyz.tra"));
+    xyz.replace(xyz.find("\"Geozentrisch\""), 14, "\"Geozentrisch (ETRS89)\"");
+    dir.write("etrs89_xyz.tra", xyz);
+    std::string soldner = fixtures::read_file(dir.file("soldner_berlin.tra"));
+    soldner.replace(soldner.find("\"Soldner\""), 9, "\"Soldne\"");
+    dir.write("soldner_berlin.tra", soldner);
+
+    const struct {
+        std::int32_t lagestatus;
+        SystemKind kind;
+    } cases[] = {
+        {103, SystemKind::gauss_krueger}, {432, SystemKind::gauss_krueger},
+        {910, SystemKind::geographic},    {911, SystemKind::geocentric},
+        {950, SystemKind::unknown},
+    };
+    const lagetrans::Directory loaded(dir.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lagestatus);
+        ASSERT_NE(loaded.find(c.lagestatus), nullptr);
+        EXPECT_EQ(loaded.find(c.lagestatus)->kind, c.kind);
+    }
+    // The type as far as its field goes: more than the keyword.
+    EXPECT_EQ(loaded.find(911)->type.rfind("Geozentrisch", 0), 0u);
+    EXPECT_NE(loaded.find(911)->type, "Geozentrisch");
+    EXPECT_EQ(lagetrans::Directory(prepared_test::example_directory()).find(950)->kind,
+              SystemKind::soldner);
+}
+
+// Every front end classifies and names a code through these two.
+TEST(PreparedDirectory, CodesAreClassifiedAndNamedOnce) {
+    using lagetrans::CodeClass;
+    const struct {
+        std::int32_t code;
+        CodeClass expected;
+    } cases[] = {{0, CodeClass::success},    {-1, CodeClass::success},
+                 {1, CodeClass::failed},     {303, CodeClass::failed},
+                 {999, CodeClass::failed},   {1000, CodeClass::height_model_failure},
+                 {1110, CodeClass::height_model_failure}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(lagetrans::classify_code(c.code), c.expected) << c.code;
+    }
+    EXPECT_EQ(lagetrans::describe_code(1110, "m/hoehe.ini"),
+              "code 1110: " + lagetrans::message(1110, "m/hoehe.ini"));
+    EXPECT_EQ(lagetrans::describe_code(4242), "code 4242");
+    EXPECT_EQ(lagetrans::describe_code(93, "d/DEFAULT"),
+              lagetrans::Error(93, "d/DEFAULT", 7).what());
+}
+
 TEST(PreparedDirectory, CrsFileLinesThatAreNoEntries) {
     fixtures::TempDir dir;
     fixtures::copy_directory(prepared_test::example_directory(), dir.path());

@@ -17,7 +17,7 @@
 
 #include "lagetrans/prepared.hpp"
 #include "support/fixtures.h"
-#include "vector_files.h"
+#include "transform/vector_dispatch.h"
 #include "vector_fixture.h"
 
 namespace {
@@ -77,7 +77,9 @@ VectorRequest request_for(const std::string &input, const std::string &output) {
     return request;
 }
 
-bool is_geocentric(const lagetrans::System &system) { return system.type == "Geozentrisch"; }
+bool is_geocentric(const lagetrans::System &system) {
+    return system.kind == lagetrans::SystemKind::geocentric;
+}
 
 // The vertex the output must hold for an input vertex: the prepared
 // transformation of the single point, the geometry's x being the easting
@@ -581,7 +583,9 @@ TEST_F(VectorFiles, ManyFeaturesAcrossBatches) {
     const std::string output = temp_.file("viele_utm.gpkg");
     const Outcome outcome = run(request_for(input, output), directory_, kDhdnGk3, kEtrs89Utm32);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(count_of(outcome.err, "\n"), 3) << outcome.err;  // wrong zone, failure, summary
+    // The failure and the summary: a point that fails by its code is not
+    // reported as a misfit as well (outcome.h).
+    EXPECT_EQ(count_of(outcome.err, "\n"), 2) << outcome.err;
     // GeoPackage FIDs count from 1.
     EXPECT_NE(outcome.err.find("layer \"punkte\", feature " + std::to_string(kFailing + 1) +
                                ", vertex 1: code 303: "),
@@ -591,6 +595,62 @@ TEST_F(VectorFiles, ManyFeaturesAcrossBatches) {
     expect_transformed(in, read_dataset(output),
                        lagetrans::Transformation(directory_, kDhdnGk3, kEtrs89Utm32),
                        {kFailing + 1});
+}
+
+// The same outcome rule as for text files: a vertex that does not fit the
+// source system is reported and transformed, and leaves the exit status 0;
+// with --strict its feature fails and the status is 1.
+TEST_F(VectorFiles, MisfitsAloneLeaveTheExitStatusUnlessStrict) {
+    if (!has_driver("GPKG")) GTEST_SKIP() << "no GPKG driver";
+    const std::string input = temp_.file("zone4.gpkg");
+    const std::vector<ReadLayer> in =
+        made("GPKG", input,
+             {{"punkte", "", "EPSG:31467",
+               {{"POINT Z (3534567 5685432 150)", "gut", 1, 0.0},
+                {"POINT Z (4512345 5685432 150)", "Zone 4", 2, 0.0}}}});
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "--strict" : "not strict");
+        VectorRequest request = request_for(input, temp_.file(strict ? "s.gpkg" : "p.gpkg"));
+        request.strict = strict;
+        const Outcome outcome = run(request, directory_, kDhdnGk3, kEtrs89Utm32);
+        EXPECT_EQ(outcome.status, strict ? 1 : 0) << outcome.err;
+        EXPECT_NE(outcome.err.find(strict ? "2 features: 1 written, 1 failed, 1 with points that "
+                                            "do not fit Lagestatus 103\n"
+                                          : "2 features: 2 written, 0 failed, 1 with points that "
+                                            "do not fit Lagestatus 103\n"),
+                  std::string::npos)
+            << outcome.err;
+        expect_transformed(in, read_dataset(request.output),
+                           lagetrans::Transformation(directory_, kDhdnGk3, kEtrs89Utm32),
+                           strict ? std::set<std::int64_t>{2} : std::set<std::int64_t>{});
+    }
+}
+
+// A geocentric system whose projection type has text after the keyword is
+// geocentric in vector files too: X, Y, Z keep their order.
+TEST_F(VectorFiles, AGeocentricTypeWithTextAfterTheKeywordKeepsItsAxes) {
+    if (!has_driver("GPKG")) GTEST_SKIP() << "no GPKG driver";
+    fixtures::TempDir systems;
+    fixtures::copy_directory(example_systems(), systems.path());
+    std::string xyz = fixtures::read_file(systems.file("etrs89_xyz.tra"));
+    xyz.replace(xyz.find("\"Geozentrisch\""), 14, "\"Geozentrisch (ETRS89)\"");
+    systems.write("etrs89_xyz.tra", xyz);
+    const lagetrans::Directory directory(systems.path());
+    ASSERT_NE(directory.find(kEtrs89Geocentric)->type, "Geozentrisch");
+
+    const std::string input = temp_.file("gk3.gpkg");
+    const std::vector<ReadLayer> in =
+        made("GPKG", input, {{"punkte", "", "EPSG:31467",
+                              {{"POINT Z (3534567 5685432 150)", "P", 1, 0.0}}}});
+    const std::string output = temp_.file("xyz.gpkg");
+    const Outcome outcome = run(request_for(input, output), directory, kDhdnGk3, kEtrs89Geocentric);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<ReadLayer> out = read_dataset(output);
+    expect_transformed(in, out, lagetrans::Transformation(directory, kDhdnGk3, kEtrs89Geocentric));
+    // X of a point in Germany is some 3.9e6 m, Y some 0.6e6 m.
+    ASSERT_EQ(out.at(0).features.at(0).vertices.size(), 1u);
+    EXPECT_GT(out[0].features[0].vertices[0].x, 3.5e6);
+    EXPECT_LT(out[0].features[0].vertices[0].y, 1.5e6);
 }
 
 // A format of one layer per file keeps the failed features in a file

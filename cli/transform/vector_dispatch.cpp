@@ -1,0 +1,62 @@
+#include "transform/vector_dispatch.h"
+
+#include <cctype>
+
+#include "app/report.h"
+
+#if defined(LAGETRANS_HAVE_GDAL)
+#include "vector/vector_transform.h"
+#endif
+
+namespace {
+
+// Extensions of the vector formats that surveying offices and GIS
+// software exchange. Delimited text (".csv", ".txt") is read by the tool
+// itself.
+const char *const kVectorExtensions[] = {
+    ".gpkg", ".shp", ".shz", ".geojson", ".json",     ".fgb",      ".dxf",
+    ".gml",  ".xml", ".nas", ".kml",     ".kmz",      ".sqlite",   ".gpx",
+    ".tab",  ".mif", ".gdb", ".dgn",     ".geojsonl", ".geojsons", ".shp.zip",
+};
+
+bool ends_with_ignoring_case(const std::string &text, const std::string &end) {
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        const unsigned char a = static_cast<unsigned char>(text[text.size() - end.size() + i]);
+        if (std::tolower(a) != end[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_vector_path(const std::string &path) {
+    for (const char *extension : kVectorExtensions) {
+        if (ends_with_ignoring_case(path, extension)) return true;
+    }
+    return false;
+}
+
+#if defined(LAGETRANS_HAVE_GDAL)
+
+bool vector_files_supported() { return true; }
+
+int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &directory,
+                          const lagetrans::Transformation &transformation, std::FILE *err) {
+    return transform_vector_dataset(request, directory, transformation, err);
+}
+
+#else
+
+// Built without GDAL: vector files cannot be read.
+
+bool vector_files_supported() { return false; }
+
+int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &,
+                          const lagetrans::Transformation &, std::FILE *err) {
+    report_to(err, "transform",
+              request.input + ": this lagetrans was built without GDAL and reads no vector files");
+    return kExitUsage;
+}
+
+#endif
