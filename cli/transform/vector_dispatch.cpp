@@ -4,7 +4,10 @@
 
 #include "app/report.h"
 
+#include "transform/point_layer_output.h"
+
 #if defined(LAGETRANS_HAVE_GDAL)
+#include "vector/point_layer.h"
 #include "vector/vector_transform.h"
 #endif
 
@@ -46,6 +49,11 @@ int transform_vector_file(const VectorRequest &request, const lagetrans::Directo
     return transform_vector_dataset(request, directory, transformation, err);
 }
 
+std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &request,
+                                                   std::FILE *err, std::string *error) {
+    return create_point_layer(request, err, error);
+}
+
 #else
 
 // Built without GDAL: vector files cannot be read.
@@ -57,6 +65,14 @@ int transform_vector_file(const VectorRequest &request, const lagetrans::Directo
     report_to(err, "transform",
               request.input + ": this lagetrans was built without GDAL and reads no vector files");
     return kExitUsage;
+}
+
+std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &request, std::FILE *,
+                                                   std::string *error) {
+    *error = "the output \"" + request.path +
+             "\" is a GIS vector file: this lagetrans was built without GDAL and writes none "
+             "(give a text output such as .csv)";
+    return nullptr;
 }
 
 #endif
