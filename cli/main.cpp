@@ -21,6 +21,7 @@ const char *const kHelp =
     "Commands:\n"
     "  transform   transform points from one Lagestatus to another\n"
     "  list        list the systems of a catalogue\n"
+    "  detect      name the systems whose checks the points of a file pass\n"
     "  show        show one system's definition\n"
     "  message     print the message text of a result code\n"
     "  scramble    write a scrambled definition file (.tr0)\n"
@@ -34,7 +35,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"transform", run_transform}, {"list", run_list},         {"show", run_show},
+    {"transform", run_transform}, {"list", run_list},         {"detect", run_detect},
+    {"show", run_show},
     {"message", run_message},     {"scramble", run_scramble}, {"unscramble", run_unscramble},
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "commands/layout_options.h"
 #include "app/load_notes.h"
 #include "app/data_directory.h"
 #include "app/progress_bar.h"
@@ -173,24 +174,7 @@ int read_options(const std::vector<std::string> &args, Options *options) {
                                              "\"");
         }
     }
-    if (parsed.has("columns") &&
-        !parse_column_names(parsed.values["columns"], &options->layout.columns, &error)) {
-        return usage_error(kCommand, error);
-    }
-    if (parsed.has("order")) {
-        const std::string &order = parsed.values["order"];
-        if (order != "xy" && order != "yx") {
-            return usage_error(kCommand, "--order takes xy or yx, not \"" + order + "\"");
-        }
-        options->layout.line.easting_first = order == "yx";
-    }
-    if (parsed.has("decimal")) {
-        const std::string &mark = parsed.values["decimal"];
-        if (mark != "." && mark != ",") {
-            return usage_error(kCommand, "--decimal takes . or , not \"" + mark + "\"");
-        }
-        options->layout.line.decimal_mark = mark[0];
-    }
+    if (!read_layout_options(parsed, &options->layout, &error)) return usage_error(kCommand, error);
     if (parsed.has("precision") &&
         !parse_precision(parsed.values["precision"], &options->layout.precision)) {
         return usage_error(kCommand, "--precision takes M or M,D (decimals from 0 to " +

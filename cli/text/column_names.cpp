@@ -54,6 +54,8 @@ const NamedRole kNames[] = {
     {"longitude", ColumnRole::longitude},  {"punkt", ColumnRole::id},
     {"punktnummer", ColumnRole::id},       {"pnr", ColumnRole::id},
     {"name", ColumnRole::id},              {"id", ColumnRole::id},
+    {"nr", ColumnRole::id},                {"pktnr", ColumnRole::id},
+    {"punktnr", ColumnRole::id},
 };
 
 bool is_number(const std::string &text) {

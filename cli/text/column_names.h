@@ -17,7 +17,7 @@ enum class ColumnRole { none, easting, northing, height, latitude, longitude, id
 //   height    Hoehe, Höhe, H, z, Height
 //   latitude  Breite, Lat, Latitude
 //   longitude Laenge, Länge, Lon, Longitude
-//   id        Punkt, Punktnummer, PNR, Name, Id
+//   id        Punkt, Punktnummer, PNR, Nr, PktNr, PunktNr, Name, Id
 ColumnRole role_of_name(const std::string &name);
 
 // The name of the same axis of the other kind of coordinates, in the

@@ -58,10 +58,14 @@ std::string exchange_option(const FileLayout &layout, const std::vector<std::str
     return "--columns x=" + name(columns.y) + ",y=" + name(columns.x);
 }
 
-std::string named_system(const lagetrans::Directory &directory, const lagetrans::System &system) {
+std::string system_label(const lagetrans::Directory &directory, const lagetrans::System &system) {
     const std::string epsg = epsg_name(directory, system);
-    return "Lagestatus " + std::to_string(system.lagestatus) + " (" + system.name +
-           (epsg.empty() ? "" : ", " + epsg) + ")";
+    return system.name + (epsg.empty() ? "" : ", " + epsg);
+}
+
+std::string named_system(const lagetrans::Directory &directory, const lagetrans::System &system) {
+    return "Lagestatus " + std::to_string(system.lagestatus) + " (" +
+           system_label(directory, system) + ")";
 }
 
 std::string wrong_source(const lagetrans::Directory &directory, const lagetrans::System &source,

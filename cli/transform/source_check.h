@@ -34,6 +34,10 @@ constexpr double kLeastFittingShare = 0.5;
 // table with the names of its coordinate columns exchanged.
 std::string exchange_option(const FileLayout &layout, const std::vector<std::string> &header);
 
+// A system's name with its EPSG code where the catalogue or crs.txt give
+// one: "DHDN / 3-degree Gauss-Kruger zone 3, EPSG:31467".
+std::string system_label(const lagetrans::Directory &directory, const lagetrans::System &system);
+
 // The name of a system in a suggestion: "Lagestatus 103 (DHDN / 3-degree
 // Gauss-Kruger zone 3, EPSG:31467)".
 std::string named_system(const lagetrans::Directory &directory, const lagetrans::System &system);

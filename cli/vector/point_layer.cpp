@@ -47,6 +47,9 @@ private:
     OGRLayer *layer_ = nullptr;
     std::vector<bool> numeric_;
     bool has_z_ = false;
+    // FlatGeobuf drops a feature without a point without a word: such a
+    // record is refused here instead, and so reported.
+    bool keeps_empty_ = true;
     bool in_transaction_ = false;
     std::int64_t pending_ = 0;
 };
@@ -69,6 +72,7 @@ bool GdalPointLayer::open(const PointLayerRequest &request, std::string *error) 
         return false;
     }
     has_z_ = request.has_z;
+    keeps_empty_ = !EQUAL(driver_->GetDescription(), "FlatGeobuf");
     layer_ = dataset_->CreateLayer(request.layer.c_str(), crs.get(),
                                    has_z_ ? wkbPoint25D : wkbPoint, nullptr);
     if (layer_ == nullptr) {
@@ -91,6 +95,12 @@ bool GdalPointLayer::open(const PointLayerRequest &request, std::string *error) 
 }
 
 bool GdalPointLayer::write(const PointLayerFeature &feature, std::string *error) {
+    if (!feature.has_point && !keeps_empty_) {
+        *error = std::string(driver_->GetDescription()) +
+                 " keeps no feature without a point: a record not transformed is left out of "
+                 "the layer (--rejects writes such records)";
+        return false;
+    }
     GdalMessages messages(err_);
     if (!in_transaction_ && dataset_->TestCapability(ODsCTransactions)) {
         in_transaction_ = dataset_->StartTransaction(FALSE) == OGRERR_NONE;

@@ -17,53 +17,6 @@ namespace {
 
 std::string dir_option() { return "-d '" + example_systems() + "'"; }
 
-// The plain path's fields of each point: "x", "y", "h", "H" of point k as
-// "x1", "y1", ... ("P1 x y h H" lines).
-std::map<std::string, std::string> plain_fields(const std::string &points,
-                                                const std::string &arguments) {
-    fixtures::TempDir dir;
-    dir.write("plain.txt", points);
-    const ToolRun run =
-        run_tool("transform -q " + dir_option() + " " + arguments + " '" + dir.file("plain.txt") + "'");
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(run.out);
-    std::string line;
-    int k = 0;
-    while (std::getline(lines, line)) {
-        ++k;
-        std::istringstream words(line);
-        std::string id, x, y, h, H;
-        words >> id >> x >> y >> h >> H;
-        fields["x" + std::to_string(k)] = x;
-        fields["y" + std::to_string(k)] = y;
-        fields["h" + std::to_string(k)] = h;
-        fields["H" + std::to_string(k)] = H;
-    }
-    return fields;
-}
-
-// template with every "{name}" replaced by the plain field, its decimal
-// point written as mark.
-std::string filled(const std::string &text, const std::map<std::string, std::string> &fields,
-                   char mark) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '{') {
-            out.push_back(text[i]);
-            continue;
-        }
-        const size_t close = text.find('}', i);
-        std::string value = fields.at(text.substr(i + 1, close - i - 1));
-        for (char &c : value) {
-            if (c == '.') c = mark;
-        }
-        out += value;
-        i = close;
-    }
-    return out;
-}
-
 // P1 and P2 of DHDN / GK zone 3 (103) with normal heights, to UTM 32 (432).
 const char kPlainPoints[] = "P1 5650000.25 3500000.5 100\nP2 5400000 3600000 250.75\n";
 const char kPlainArguments[] = "-s 103 -t 432 --height n";
