@@ -348,13 +348,18 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                 // separators.
                 if (split_record(text, layout.table.separator, &fields) != RecordShape::complete) {
                     split_leniently(text, layout.table.separator, &fields);
+                    const int id = layout.table.columns.id;
+                    if (id >= 0 && static_cast<size_t>(id) < fields.size()) {
+                        table_point.id = std::string(
+                            text.substr(fields[id].begin, fields[id].end - fields[id].begin));
+                    }
                 }
                 TableCells cells;
                 cells.kind = TableCells::Kind::unreadable;
                 cells.code = kUnreadableReason;
                 append_noted(text, cells, LayerRecord());
                 add_message(&chunk.messages, context,
-                            line_name(record) + ": " + table_point.reason +
+                            point_name(record, table_point.id) + ": " + table_point.reason +
                                 ", its coordinates not written (\"" + kUnreadableReason +
                                 "\"): \"" + lagetrans::encoding::text_to_utf8(std::string(text)) +
                                 "\"");

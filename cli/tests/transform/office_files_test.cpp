@@ -89,8 +89,8 @@ TEST(OfficeFiles, EveryTrapGivesAnOutputWithoutOne) {
          "2;n/a;n/a;100;kaputt;n/a;n/a;unreadable\n"
          "3;n/a;n/a;100;Anf\xFChrung;n/a;n/a;unreadable\n4;{y1};{x1};100;gut;{h1};{H1};0\n",
          1,
-         {"line 2 (1): code 303", "line 3: no number in the x field \"x\"",
-          "line 4: a quoted field is not closed", "2 points: 1 failed, 2 lines not read"}},
+         {"line 2 (1): code 303", "line 3 (2): no number in the x field \"x\"",
+          "line 4 (3): a quoted field is not closed", "2 points: 1 failed, 2 lines not read"}},
         {"coordinate columns named for the source's axes get the target's names",
          "Punkt;Breite;Laenge;lat;lon\nP1;50,5;9,25;1;2\n",
          "-s 910 -t 532 --columns x=Breite,y=Laenge", "", 0, {}},

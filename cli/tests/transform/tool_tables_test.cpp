@@ -162,9 +162,9 @@ TEST(ToolTables, UnreadableRecordsKeepTheirCellsButNoCoordinate) {
         EXPECT_NE(out.find(written), std::string::npos) << written << "\n" << out;
     }
     EXPECT_EQ(out.find("3500000"), std::string::npos) << out;
-    for (const char *message : {"line 4: no number in the x field \"kaputt\", its coordinates not written",
-                                "line 5: 2 fields, the coordinates need 3, its coordinates not written",
-                                "line 7: a quoted field is not closed, its coordinates not written",
+    for (const char *message : {"line 4 (P2): no number in the x field \"kaputt\", its coordinates not written",
+                                "line 5 (P3): 2 fields, the coordinates need 3, its coordinates not written",
+                                "line 7 (\"P5): a quoted field is not closed, its coordinates not written",
                                 "2 points: 0 failed, 3 lines not read",
                                 "1 point without a height: positions at height 0, no heights written"}) {
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
