@@ -187,6 +187,44 @@ void proj(benchmark::State &state, const char *definition, const std::vector<Poi
     proj_context_destroy(context);
 }
 
+// 4096 points per iteration in arrays (easting, northing, height), one
+// proj_trans_generic call; the counter per_point is the time per point.
+void proj_generic(benchmark::State &state, const char *definition,
+                  const std::vector<Point> &points) {
+    PJ_CONTEXT *context = proj_context_create();
+    PJ *pj = proj_create(context, definition);
+    if (pj == nullptr) std::abort();
+    constexpr size_t kCount = 4096;
+    std::vector<double> x(kCount), y(kCount), z(kCount);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < kCount; ++i) {
+            x[i] = points[i & 63].y;
+            y[i] = points[i & 63].x;
+            z[i] = points[i & 63].z;
+        }
+        state.ResumeTiming();
+        proj_trans_generic(pj, PJ_FWD, x.data(), sizeof(double), kCount, y.data(),
+                           sizeof(double), kCount, z.data(), sizeof(double), kCount, nullptr, 0,
+                           0);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    proj_destroy(pj);
+    proj_context_destroy(context);
+}
+
+void BM_proj_trans_generic_GK3_to_UTM32(benchmark::State &state) {
+    proj_generic(state, kProjGk3ToUtm32, gk3_points());
+}
+BENCHMARK(BM_proj_trans_generic_GK3_to_UTM32)->Unit(benchmark::kMicrosecond);
+
+void BM_proj_trans_generic_Soldner_to_GK4(benchmark::State &state) {
+    proj_generic(state, kProjSoldnerToGk4, soldner_points());
+}
+BENCHMARK(BM_proj_trans_generic_Soldner_to_GK4)->Unit(benchmark::kMicrosecond);
+
 void BM_proj_trans_GK3_to_UTM32(benchmark::State &state) {
     proj(state, kProjGk3ToUtm32, gk3_points());
 }

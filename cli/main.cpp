@@ -22,7 +22,8 @@ const char *const kHelp =
     "  transform   transform points from one Lagestatus to another\n"
     "  list        list the systems of a catalogue\n"
     "  detect      name the systems whose checks the points of a file pass\n"
-    "  show        show one system's definition\n"
+    "  show        show one system's definition (with two: as datum)\n"
+    "  datum       show the datum step of a pair: seven parameters or grids\n"
     "  message     print the message text of a result code\n"
     "  scramble    write a scrambled definition file (.tr0)\n"
     "  unscramble  write the plain text of a scrambled file\n"
@@ -36,8 +37,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"transform", run_transform}, {"list", run_list},         {"detect", run_detect},
-    {"show", run_show},
-    {"message", run_message},     {"scramble", run_scramble}, {"unscramble", run_unscramble},
+    {"show", run_show},           {"datum", run_datum},       {"message", run_message},
+    {"scramble", run_scramble},   {"unscramble", run_unscramble},
 };
 
 }  // namespace

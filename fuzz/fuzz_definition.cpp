@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "config/scrambling.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -52,24 +53,19 @@ int32_t leading_lagestatus(const std::string &text, int skip_lines) {
     return static_cast<int32_t>(std::strtol(line.c_str(), nullptr, 10));
 }
 
-// The scrambled form of text with key (key header included): the stored
-// byte s at position p of a line stands for (s + (p mod K) - K + 1) mod 256,
-// and blanks before a line's first significant character count as position
-// 0. A byte that cannot be stored (it would read as a line feed) is kept.
+// The scrambled form of text with key (key header included), by the
+// library's own scrambling. A byte that cannot be stored (it would read as
+// a line feed) is kept.
 std::string scramble(const std::string &text, int key) {
     std::string out = std::to_string(key) + "\n";
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = text.find('\n', i);
         if (end == std::string::npos) end = text.size();
-        std::size_t first = i;
-        while (first < end && is_blank(static_cast<unsigned char>(text[first]))) ++first;
-        for (std::size_t k = i; k < end; ++k) {
-            const long p = k < first ? 0 : static_cast<long>(k - first);
-            const long c = static_cast<unsigned char>(text[k]);
-            long s = (c - (p % key) + key - 1) % 256;
-            if (s < 0) s += 256;
-            out.push_back(s == '\n' ? text[k] : static_cast<char>(s));
+        std::string line = text.substr(i, end - i);
+        scramble_line(line.data(), line.size(), key, &line[0]);
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            out.push_back(line[k] == '\n' ? text[i + k] : line[k]);
         }
         if (end < text.size()) out.push_back('\n');
         i = end + 1;

@@ -1,7 +1,18 @@
 #include "lagetrans/prepared.hpp"
 #include "loaded_directory.h"
+#include "text_encoding.h"
 
 namespace lagetrans {
+
+namespace detail {
+
+Directory directory_of(std::shared_ptr<const LoadedDirectory> data) {
+    Directory directory;
+    directory.data_ = std::move(data);
+    return directory;
+}
+
+}  // namespace detail
 
 Directory::Directory(const std::string &path)
     : data_(std::make_shared<const detail::LoadedDirectory>(path)) {}
@@ -17,7 +28,24 @@ const System *Directory::find(std::int32_t lagestatus) const noexcept {
     return entry == nullptr ? nullptr : &entry->info;
 }
 
+std::optional<Definition> Directory::definition(std::int32_t lagestatus, Role role) const {
+    const detail::CatalogueSystem *entry = data_->find(lagestatus);
+    if (entry == nullptr) return std::nullopt;
+    const detail::DefinitionRead &read = role == Role::source ? entry->as_source : entry->as_target;
+    Definition definition;
+    definition.code = read.code;
+    definition.name = encoding::latin1_to_utf8(read.system_name);
+    definition.ellipsoid = encoding::latin1_to_utf8(read.ellipsoid_name);
+    definition.type = encoding::latin1_to_utf8(read.projection_type);
+    definition.kind = detail::system_kind(read.projection_type);
+    definition.zone_number = read.zone_number;
+    if (read.code == 0) definition.record.assign(read.record, read.record + kDefinitionRecordSize);
+    return definition;
+}
+
 std::int32_t Directory::scrambled_flag() const noexcept { return data_->scrambled_flag; }
+
+const std::vector<LoadNote> &Directory::notes() const noexcept { return data_->notes; }
 
 std::optional<std::string> Directory::crs(std::int32_t lagestatus) const {
     const auto found = data_->crs.find(lagestatus);
@@ -31,6 +59,5 @@ std::optional<Extent> Directory::extent(std::int32_t lagestatus) const {
     return found->second;
 }
 
-const std::vector<LoadNote> &Directory::notes() const noexcept { return data_->notes; }
 
 }  // namespace lagetrans

@@ -8,7 +8,18 @@
 
 namespace lagetrans {
 
-std::string message(std::int32_t code, const std::string &file) {
+namespace {
+
+// The datum grids' codes, which the exports do not know.
+constexpr const char *kOutsideGridsText =
+    "Punkt außerhalb aller Gitter der Datumsverschiebung (NTv2)";
+constexpr const char *kGridNoConvergenceText =
+    "Keine Konvergenz bei der Umkehrung der Datumsverschiebung mit dem Gitter (NTv2)";
+constexpr const char *kGridFallbackText =
+    "Punkt außerhalb aller Gitter der Datumsverschiebung (NTv2), mit den sieben Parametern "
+    "transformiert";
+
+std::string library_message(std::int32_t code, const std::string &file) {
     const std::vector<lagetrans_char> name = encoding::utf8_to_utf16(file);
     // A text that names a file needs at most 91 units beside the name; one
     // without needs at most 129.
@@ -19,6 +30,27 @@ std::string message(std::int32_t code, const std::string &file) {
     compose_message(code, name.data(), text.data());
     return encoding::utf16_to_utf8(text.data());
 }
+
+}  // namespace
+
+std::string message(std::int32_t code, const std::string &file) {
+    if (code == kOutsideGrids) return kOutsideGridsText;
+    if (code == kGridNoConvergence) return kGridNoConvergenceText;
+    if (is_grid_fallback(code)) {
+        const std::int32_t rest = without_grid_fallback(code);
+        if (rest == 0) return kGridFallbackText;
+        // Only the height model's codes come with a complete point.
+        if (rest < 1000 || is_grid_fallback(rest)) return "";
+        const std::string height = library_message(rest, file);
+        return height.empty() ? "" : std::string(kGridFallbackText) + "; " + height;
+    }
+    return library_message(code, file);
+}
+
+GridError::GridError(std::string file, std::string reason)
+    : std::runtime_error(file + ": " + reason),
+      file_(std::move(file)),
+      reason_(std::move(reason)) {}
 
 namespace {
 
@@ -34,6 +66,9 @@ std::string describe_code(std::int32_t code, const std::string &file) {
 }
 
 CodeClass classify_code(std::int32_t code) noexcept {
+    // A point marked for the seven parameters' fallback is what its code
+    // without the mark says; the mark itself is is_grid_fallback's.
+    code = without_grid_fallback(code);
     if (code < 1) return CodeClass::success;
     if (code < 1000) return CodeClass::failed;
     return CodeClass::height_model_failure;

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/system_definition.h"
+#include "grid/grid_file.h"
 #include "lagetrans/prepared.hpp"
 #include "loaded_height_model.h"
 
@@ -33,22 +35,40 @@ struct CatalogueSystem {
     DefinitionRead as_target;
 };
 
+// A grid file named in "grids.txt", as loaded: the grid, or why not.
+struct LoadedGrid {
+    std::shared_ptr<const Ntv2Grid> grid;
+    std::string problem;
+};
+
 struct LoadedDirectory {
     // Reads everything; throws Error for a catalogue that cannot be read.
-    explicit LoadedDirectory(const std::string &path);
+    // A height model whose grid holds more than max_grid_values values is
+    // not held.
+    explicit LoadedDirectory(const std::string &path,
+                             std::int64_t max_grid_values = kMaxGridValues);
 
     std::string path;  // 8-bit directory text, as the exports take it
     std::int32_t scrambled_flag = 0;
     std::vector<CatalogueSystem> entries;
     std::vector<System> systems;  // the entries' infos, in catalogue order
-    LoadedHeightModel height_model;
+    std::string height_model_file;  // its path, as messages name it
+    // The loaded model, or null when it is too large to hold; then
+    // height_model_limit says why.
+    std::unique_ptr<const LoadedHeightModel> height_model;
+    std::string height_model_limit;
     std::map<std::int32_t, std::string> crs;
     std::map<std::int32_t, Extent> extents;
-    std::vector<LoadNote> notes;  // lines of the optional files passed over
+    GridList grid_list;
+    std::map<std::string, LoadedGrid> grids;  // by path, each file of grid_list once
+    std::vector<LoadNote> notes;
 
     // The first entry with this Lagestatus, or nullptr.
     const CatalogueSystem *find(std::int32_t lagestatus) const noexcept;
 };
+
+// The kind of a projection type, as the transformation classifies it.
+SystemKind system_kind(const char *projection_type);
 
 // The path under which the library opens file_name in directory: the bare
 // name for ".", else the directory, the platform's separator and the name.

@@ -133,7 +133,8 @@ bool LoadedHeightModel::grid_line(const void *model, std::int64_t index, GridLin
     return true;
 }
 
-std::int32_t LoadedHeightModel::undulation(const void *model, double longitude, double latitude,
+std::int32_t LoadedHeightModel::undulation(const void *model, PipelineEvaluation evaluation,
+                                           double longitude, double latitude,
                                            double *undulation) {
     const auto *self = static_cast<const LoadedHeightModel *>(model);
     *undulation = 0.0;
@@ -141,7 +142,8 @@ std::int32_t LoadedHeightModel::undulation(const void *model, double longitude, 
     if (!self->has_model_) return 0;
     GridCell cell;
     double separation = 0.0;
-    std::int32_t code = locate_undulation(self->model_, longitude, latitude, &cell, &separation);
+    std::int32_t code =
+        locate_undulation(self->model_, evaluation, longitude, latitude, &cell, &separation);
     if (code != 0) return code;
     double values[4];
     code = read_grid_cell_held(&LoadedHeightModel::grid_line, self, cell, values);

@@ -47,8 +47,8 @@ public:
     std::size_t irregular_lines() const noexcept { return irregular_.size(); }
 
 private:
-    static std::int32_t undulation(const void *model, double longitude, double latitude,
-                                   double *undulation);
+    static std::int32_t undulation(const void *model, PipelineEvaluation evaluation,
+                                   double longitude, double latitude, double *undulation);
     static std::int32_t bessel_axes(const void *model, double *a_bessel, double *b_bessel);
     static bool grid_line(const void *model, std::int64_t index, GridLineValues *line);
 

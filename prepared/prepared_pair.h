@@ -1,13 +1,15 @@
 // What a Transformation holds: both systems as read in their roles, the
-// height flags that trans_dll would choose, and the loaded directory whose
-// height model the points use.
+// height flags that trans_dll would choose, the loaded directory whose
+// height model the points use, and the datum grids of the pair.
 #ifndef LAGETRANS_PREPARED_PREPARED_PAIR_H
 #define LAGETRANS_PREPARED_PREPARED_PAIR_H
 
 #include <memory>
 
+#include "core/datum_grid_access.h"
 #include "core/height_model_access.h"
 #include "core/transformation.h"
+#include "grid/grid_shift.h"
 #include "lagetrans/prepared.hpp"
 #include "loaded_directory.h"
 #include "source_fit.h"
@@ -21,11 +23,17 @@ struct PreparedPair {
     DefinitionRead source_read;  // the source's file in the source role
     DefinitionRead target_read;  // the target's file in the target role
     HeightMode mode = HeightMode::ellipsoidal;
+    Evaluation evaluation = Evaluation::reference;
     std::int32_t source_height_flag = 0;
     std::int32_t target_height_flag = 0;
     PairSetup setup{};
     HeightModelAccess model{};
     SourceLimits source_limits{};
+    // The grids of the pair; the access points into grids and is passed to
+    // the pipeline only when a grid applies.
+    PairGrids grids;
+    DatumGridAccess grid_access{};
+    DatumStep datum_step;
 
     // trans_dll's result for one point; with NanHeight::missing, a NaN
     // height as that rule says (prepared.hpp).

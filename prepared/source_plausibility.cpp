@@ -12,7 +12,7 @@ namespace {
 const char kGeographicType[] = "Geographisch";
 
 // No height model: the place of a point is found without heights.
-std::int32_t no_undulation(const void *, double, double, double *undulation) {
+std::int32_t no_undulation(const void *, PipelineEvaluation, double, double, double *undulation) {
     *undulation = 0.0;
     return 110;
 }
@@ -37,8 +37,9 @@ SourcePlausibility::SourcePlausibility(const CatalogueSystem &system, std::optio
     geographic_record_[LAGETRANS_DATUM_SCALE] = 1.0;
     geographic_record_[LAGETRANS_SEMI_MAJOR] = source_.record[LAGETRANS_SEMI_MAJOR];
     geographic_record_[LAGETRANS_SEMI_MINOR] = source_.record[LAGETRANS_SEMI_MINOR];
+    // The fast kernels: a place for an area of use needs no last bit.
     prepare_pair(source_.projection_type, source_.record, kGeographicType, geographic_record_,
-                 &setup_);
+                 kFastEvaluation, &setup_);
 }
 
 bool SourcePlausibility::fits(double x, double y, double h) const noexcept {
@@ -52,7 +53,7 @@ bool SourcePlausibility::fits(double x, double y, double h) const noexcept {
     double out[4];
     const std::int32_t code = transform_prepared_point(
         in, source_.projection_type, kGeographicType, out, source_.ellipsoid_name, source_.record,
-        source_.ellipsoid_name, geographic_record_, 0, 0, 0, &setup_, &kNoHeightModel);
+        source_.ellipsoid_name, geographic_record_, 0, 0, 0, &setup_, &kNoHeightModel, nullptr);
     if (code != 0) return false;
     return extent_->contains(out[1], out[0]);
 }

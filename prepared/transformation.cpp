@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/height_flags.h"
+#include "core/height_model_access.h"
 #include "core/system_type.h"
 #include "core/transformation.h"
+#include "grid/grid_choice.h"
 #include "lagetrans/prepared.hpp"
 #include "prepared_pair.h"
 
@@ -72,8 +74,10 @@ std::int32_t PreparedPair::transform(const double *in, double *out,
     const double position[3] = {in[0], in[1], 0.0};
     const std::int32_t code = run(position, out, 0, 0);
     // From 1000 on: a Bessel target still asks the model for the normal
-    // height, after the position; its failure concerns no output given.
-    if (code >= 1 && code < 1000) return code;
+    // height, after the position; its failure concerns no output given. The
+    // mark of a position by the seven parameters stays.
+    const std::int32_t unmarked = code >= kGridFallback ? code - kGridFallback : code;
+    if (unmarked >= 1 && unmarked < 1000) return code;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     out[2] = nan;
     out[3] = nan;
@@ -81,32 +85,46 @@ std::int32_t PreparedPair::transform(const double *in, double *out,
         out[0] = nan;
         out[1] = nan;
     }
-    return 0;
+    return code >= kGridFallback ? kGridFallback : 0;
 }
 
 std::int32_t PreparedPair::run(const double *in, double *out, std::int32_t source_flag,
                                std::int32_t target_flag) const noexcept {
-    const std::int32_t result = transform_prepared_point(
+    std::int32_t result = transform_prepared_point(
         in, source_read.projection_type, target_read.projection_type, out,
         source_read.ellipsoid_name, source_read.record, target_read.ellipsoid_name,
-        target_read.record, target_read.zone_number, source_flag, target_flag, &setup, &model);
+        target_read.record, target_read.zone_number, source_flag, target_flag, &setup, &model,
+        grids.uses.empty() ? nullptr : &grid_access);
+    // A point that kept the seven parameters' position for want of a grid
+    // carries the mark above the code it has otherwise.
+    const bool fallback = result >= kDatumGridFallback;
+    if (fallback) result -= kDatumGridFallback;
     // As trans_dll: a result of 0 or less is success, and a point that
     // failed without a usable position is all zeros.
-    if (result <= 0) return 0;
+    if (result <= 0) return fallback ? kGridFallback : 0;
     if (result < 1000) {
         for (int k = 0; k < 4; ++k) out[k] = 0.0;
+        return result;
     }
-    return result;
+    return fallback ? result + kGridFallback : result;
 }
 
 }  // namespace detail
 
 Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
-                               std::int32_t target_lagestatus, HeightMode heights) {
+                               std::int32_t target_lagestatus, HeightMode heights)
+    : Transformation(directory, source_lagestatus, target_lagestatus,
+                     TransformationOptions{heights, Evaluation::reference, std::nullopt, false}) {}
+
+Transformation::Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                               std::int32_t target_lagestatus,
+                               const TransformationOptions &options) {
     auto pair = std::make_shared<detail::PreparedPair>();
     const std::shared_ptr<const detail::LoadedDirectory> &loaded = directory.data_;
     pair->directory = loaded;
-    pair->mode = heights;
+    pair->mode = options.heights;
+    pair->evaluation = options.evaluation;
+    const HeightMode heights = options.heights;
 
     // The source is found and checked in full before the target is looked
     // up, so that the failure reported is the one trans_dll reports.
@@ -129,12 +147,30 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     choose_height_flags(heights == HeightMode::normal, pair->source_read.projection_type,
                         pair->target_read.projection_type, &pair->source_height_flag,
                         &pair->target_height_flag);
-    pair->model = loaded->height_model.access();
+    if (loaded->height_model) {
+        pair->model = loaded->height_model->access();
+    } else {
+        // The height steps read the model where a height flag is set, or
+        // for the normal height of a target on the Bessel ellipsoid. A pair
+        // that never does takes the file access, which it does not use.
+        const bool reads_model = pair->source_height_flag == -1 ||
+                                 pair->target_height_flag == -1 ||
+                                 is_bessel_ellipsoid(pair->target_read.ellipsoid_name);
+        if (reads_model) throw LimitError(loaded->height_model_limit);
+        pair->model = height_model_files(loaded->path.c_str());
+    }
     prepare_pair(pair->source_read.projection_type, pair->source_read.record,
-                 pair->target_read.projection_type, pair->target_read.record, &pair->setup);
+                 pair->target_read.projection_type, pair->target_read.record,
+                 options.evaluation == Evaluation::fast ? kFastEvaluation : kReferenceEvaluation,
+                 &pair->setup);
     pair->source_limits = detail::source_limits(pair->source_read.projection_type,
                                                 pair->source_read.record,
                                                 source->as_target.zone_number);
+    pair->grids = detail::choose_grids(*loaded, source_lagestatus, target_lagestatus,
+                                       pair->source_read.record, pair->target_read.record,
+                                       options);
+    pair->grid_access = detail::datum_grid_access(&pair->grids);
+    pair->datum_step = detail::datum_step_of(pair->grids);
     pair_ = std::move(pair);
 }
 
@@ -144,8 +180,10 @@ const System &Transformation::target() const noexcept { return pair_->target; }
 
 HeightMode Transformation::height_mode() const noexcept { return pair_->mode; }
 
+Evaluation Transformation::evaluation() const noexcept { return pair_->evaluation; }
+
 std::string Transformation::height_model_path() const {
-    return pair_->directory->height_model.path();
+    return pair_->directory->height_model_file;
 }
 
 std::int32_t Transformation::source_height_flag() const noexcept {
@@ -164,6 +202,8 @@ HeightDependence Transformation::height_dependence() const noexcept {
     dependence.normal_height = pair_->source_height_flag != -1 && pair_->target_height_flag == -1;
     return dependence;
 }
+
+const DatumStep &Transformation::datum_step() const noexcept { return pair_->datum_step; }
 
 SourceFit Transformation::check_source(double x, double y, double h) const noexcept {
     return detail::check_source_point(pair_->source_limits, x, y, h);

@@ -11,6 +11,7 @@ CMAKE_BUILD_PARALLEL_LEVEL sets the build's parallel jobs.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +35,16 @@ def library_source() -> Path:
         if (candidate / "include" / "lagetrans" / "prepared.hpp").is_file():
             return candidate
     raise RuntimeError(f"no lagetrans library beside {HERE} (in library/ or ../)")
+
+
+def library_version() -> str:
+    """The library's version, as its CMakeLists.txt declares it: the one
+    source of the package's version and of lagetrans.__version__."""
+    text = (library_source() / "CMakeLists.txt").read_text(encoding="utf-8")
+    found = re.search(r"project\(lagetrans\s+VERSION\s+([0-9.]+)", text)
+    if found is None:
+        raise RuntimeError("no project(lagetrans VERSION ...) in the library's CMakeLists.txt")
+    return found.group(1)
 
 
 class CMakeExtension(Extension):
@@ -104,6 +115,7 @@ class SdistWithLibrary(sdist):
 
 
 setup(
+    version=library_version(),
     ext_modules=[CMakeExtension("lagetrans._lagetrans")],
     cmdclass={"build_ext": BuildWithCMake, "build_py": BuildPyWithSystems,
               "sdist": SdistWithLibrary},

@@ -3,7 +3,8 @@
 # Gauss-Krueger zone 3 (Lagestatus 103) to ETRS89 / UTM zone 32 (Lagestatus
 # 432), with one thread and with all cores, with ellipsoidal input heights
 # and the normal height column, and with normal input heights (--height n,
-# the iteration through the Bessel datum), beside PROJ's cs2cs with the same
+# the iteration through the Bessel datum), in the reference and in the fast
+# evaluation (--evaluation fast), beside PROJ's cs2cs with the same
 # seven-parameter Helmert transformation (EPSG:1776, DHDN to ETRS89 (2)), in
 # one hyperfine run.
 #
@@ -54,8 +55,11 @@ dhdn_gk3="+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel \
 etrs89_utm32="+proj=tmerc +lat_0=0 +lon_0=9 +k=0.9996 +x_0=32500000 +y_0=0 +ellps=GRS80 \
 +towgs84=0,0,0 +units=m +axis=neu +no_defs"
 
-lagetrans="$tool transform -q -d $systems -s 103 -t 432 --height e"
-lagetrans_n="$tool transform -q -d $systems -s 103 -t 432 --height n"
+# --no-grid: the seven parameters, as cs2cs applies them here (the example
+# systems shift DHDN to ETRS89 by BeTA2007 otherwise).
+lagetrans="$tool transform -q -d $systems -s 103 -t 432 --no-grid --height e"
+lagetrans_n="$tool transform -q -d $systems -s 103 -t 432 --no-grid --height n"
+lagetrans_fast="$lagetrans --evaluation fast"
 cs2cs_command="cs2cs -f %.4f $dhdn_gk3 +to $etrs89_utm32"
 
 # The two agree on the positions (cs2cs carries the height unchanged, as its
@@ -68,6 +72,8 @@ paste "$work/lagetrans.txt" "$work/cs2cs.txt" | awk '
     END { printf "largest difference lagetrans - cs2cs: x %.4f m, y %.4f m over %d points\n", mx, my, NR }'
 
 hyperfine --runs "$runs" --export-json "$work/hyperfine.json" \
+    -n "lagetrans fast, 1 thread" "$lagetrans_fast --threads 1 $input" \
+    -n "lagetrans fast, $threads threads" "$lagetrans_fast --threads $threads $input" \
     -n "lagetrans, 1 thread" "$lagetrans --threads 1 $input" \
     -n "lagetrans, $threads threads" "$lagetrans --threads $threads $input" \
     -n "lagetrans --height n, 1 thread" "$lagetrans_n --threads 1 $input" \

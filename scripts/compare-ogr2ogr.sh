@@ -13,6 +13,8 @@
 # datum shift of data/systems), geocentric back on GRS80, UTM forward with
 # the zone number in front. The pipeline is three-dimensional, so the
 # heights go through the datum shift as lagetrans's ellipsoidal heights do.
+# lagetrans runs with --no-grid: the seven parameters, not the example
+# systems' BeTA2007.
 #
 # Prints the largest difference of the two outputs per coordinate and the
 # time of both (hyperfine).
@@ -73,7 +75,7 @@ pipeline="+proj=pipeline \
 
 out_lagetrans=$work/parcels_lagetrans.gpkg
 out_ogr2ogr=$work/parcels_ogr2ogr.gpkg
-lagetrans="$tool transform -d $systems -s 103 -t 432 --height e"
+lagetrans="$tool transform -d $systems --no-grid -s 103 -t 432 --height e"
 
 rm -f "$out_lagetrans" "$out_ogr2ogr"
 $lagetrans "$input" "$out_lagetrans"

@@ -4,7 +4,8 @@
 #   bash scripts/test-fuzz.sh [SECONDS]
 #
 # Builds the libFuzzer targets of fuzz/ with clang 14 (ASan and UBSan on)
-# into build/fuzz and runs each for SECONDS (default 60) from its seed
+# into build/fuzz and runs each for SECONDS (default 60; fuzz_ntv2 for at
+# most 30) from its seed
 # corpus in fuzz/corpus, as many at a time as there are cores (at least
 # one). New inputs go to build/fuzz/run/<target>/corpus, a crashing input
 # to build/fuzz/run/<target>/; the seed corpus in the repository is not
@@ -17,7 +18,9 @@ seconds="${1:-60}"
 build="$root/build/fuzz"
 cores="$(nproc 2>/dev/null || echo 2)"
 targets=(fuzz_catalogue fuzz_definition fuzz_height_model fuzz_transr fuzz_messages fuzz_prepared
-         fuzz_delimited_text)
+         fuzz_delimited_text fuzz_ntv2)
+# Targets that run shorter than SECONDS in this short run (seconds at most).
+declare -A cap=([fuzz_ntv2]=30)
 
 echo "== fuzz build (build/fuzz, clang 14)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,9 +36,11 @@ if [[ -d /dev/shm && -w /dev/shm ]]; then scratch=/dev/shm; fi
 run_target() {
   local target="$1"
   local dir="$build/run/$target"
+  local time="$seconds"
+  if [[ -n "${cap[$target]:-}" ]] && ((time > cap[$target])); then time="${cap[$target]}"; fi
   rm -rf "$dir"
   mkdir -p "$dir/corpus"
-  if TMPDIR="$scratch" "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+  if TMPDIR="$scratch" "$build/fuzz/$target" -max_total_time="$time" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/" \
       "$dir/corpus" "$root/fuzz/corpus/$target" >"$dir/log" 2>&1; then
     echo "ok      $target: $(grep -E 'DONE +cov' "$dir/log" | tail -1)"

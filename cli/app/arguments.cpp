@@ -24,6 +24,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool store(const OptionSpec &spec, const std::string *value, ParsedArguments *parsed,
            std::string *error) {
     const std::string name = spec.long_name;
+    if (spec.repeatable && value != nullptr) {
+        parsed->values[name] = *value;
+        parsed->repeated[name].push_back(*value);
+        return true;
+    }
     if (parsed->has(name)) {
         *error = "option --" + name + " given twice";
         return false;

@@ -16,10 +16,12 @@ struct OptionSpec {
     const char *long_name;
     char short_name;
     bool takes_value;
+    bool repeatable = false;  // may be given more than once (values in order)
 };
 
 struct ParsedArguments {
-    std::map<std::string, std::string> values;  // by long name
+    std::map<std::string, std::string> values;  // by long name (a repeatable one: the last)
+    std::map<std::string, std::vector<std::string>> repeated;  // repeatable ones, in order
     std::set<std::string> flags;                // long names of options without value
     std::vector<std::string> positionals;
     bool help = false;                          // "-h" or "--help" was given
@@ -33,7 +35,8 @@ struct ParsedArguments {
 // options; "-" and anything that starts with "-" and a digit are
 // positional. "-h" and "--help" are accepted by every subcommand. Returns
 // false with a one-line error text for an unknown option, a missing value,
-// a value given to an option that takes none, or an option given twice.
+// a value given to an option that takes none, or an option given twice
+// that is not repeatable.
 bool parse_arguments(const std::vector<std::string> &args, const std::vector<OptionSpec> &specs,
                      ParsedArguments *parsed, std::string *error);
 

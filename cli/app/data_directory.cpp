@@ -1,6 +1,7 @@
 #include "app/data_directory.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -8,7 +9,8 @@
 #include <unistd.h>
 #endif
 
-#include "lagetrans.h"
+#include "app/report.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -27,13 +29,14 @@ bool is_separator(char c) {
 }
 
 bool has_catalogue(const std::string &directory) {
-    std::FILE *file = std::fopen(catalogue_path(directory).c_str(), "rb");
+    std::FILE *file = std::fopen((directory + kSeparator + "DEFAULT").c_str(), "rb");
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
 }
 
-// Directory of the running executable, empty where it cannot be found.
+}  // namespace
+
 std::string executable_directory() {
     char path[4096];
 #if defined(_WIN32)
@@ -54,23 +57,20 @@ std::string executable_directory() {
     return text.substr(0, end - 1);
 }
 
-}  // namespace
-
 std::string default_data_directory() {
-    // An installed tool takes the data installed with it; a tool in its
-    // build tree finds no share folder beside it and takes the source's.
-#if defined(LAGETRANS_INSTALL_RELATIVE_DATA_DIR)
+    // The data beside the executable, where it is installed or, in a build
+    // tree, copied by the build: never a path of the machine that built it.
+#if defined(LAGETRANS_RELATIVE_DATA_DIR)
     const std::string beside = executable_directory();
     if (!beside.empty()) {
-        const std::string installed = beside + kSeparator + LAGETRANS_INSTALL_RELATIVE_DATA_DIR;
-        if (has_catalogue(installed)) return installed;
+        // The executable's directory is a real one (the link resolved), so
+        // "bin/.." can be taken out by the letters: a shorter path for the
+        // library's 99 bytes.
+        const std::string data = (std::filesystem::path(beside) / LAGETRANS_RELATIVE_DATA_DIR)
+                                     .lexically_normal()
+                                     .string();
+        if (has_catalogue(data)) return data;
     }
-#endif
-#if defined(LAGETRANS_SOURCE_DATA_DIR)
-    if (has_catalogue(LAGETRANS_SOURCE_DATA_DIR)) return LAGETRANS_SOURCE_DATA_DIR;
-#endif
-#if defined(LAGETRANS_INSTALL_DATA_DIR)
-    if (has_catalogue(LAGETRANS_INSTALL_DATA_DIR)) return LAGETRANS_INSTALL_DATA_DIR;
 #endif
     return std::string();
 }
@@ -86,10 +86,10 @@ bool library_directory(const std::string &given, std::string *directory, std::st
         *error = "the directory contains a NUL byte";
         return false;
     }
-    if (text.size() > LAGETRANS_FILE_NAME_SIZE - 1) {
+    if (text.size() > lagetrans::kMaxDirectoryBytes) {
         *error = "the directory \"" + text + "\" is " + std::to_string(text.size()) +
                  " bytes long; the library takes at most " +
-                 std::to_string(LAGETRANS_FILE_NAME_SIZE - 1) +
+                 std::to_string(lagetrans::kMaxDirectoryBytes) +
                  " (use a shorter or relative path)";
         return false;
     }
@@ -107,16 +107,22 @@ bool choose_directory(const std::string *given, std::string *directory, std::str
     return library_directory(found, directory, error);
 }
 
-std::string library_path(const std::string &directory, const std::string &file_name) {
-    if (directory == ".") return file_name;
-    return directory + kSeparator + file_name;
+void report_load_notes(const char *command, const lagetrans::Directory &directory) {
+    for (const lagetrans::LoadNote &note : directory.notes()) {
+        std::string where = lagetrans::encoding::text_to_utf8(note.file);
+        if (note.line > 0) where += ", line " + std::to_string(note.line);
+        report_error(command, where + ": " + note.text);
+    }
 }
 
-std::string catalogue_path(const std::string &directory) {
-    return library_path(directory, "DEFAULT");
-}
-
-std::string definition_path(const std::string &directory, const std::string &base_name,
-                            int scrambled_flag) {
-    return library_path(directory, base_name + (scrambled_flag == 1 ? ".tr0" : ".tra"));
+std::optional<lagetrans::Directory> load_directory(const char *command,
+                                                   const std::string &directory) {
+    try {
+        lagetrans::Directory loaded(directory);
+        report_load_notes(command, loaded);
+        return loaded;
+    } catch (const std::exception &failure) {
+        report_error(command, failure.what());
+        return std::nullopt;
+    }
 }

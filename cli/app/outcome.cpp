@@ -5,6 +5,7 @@
 PointOutcome point_outcome(std::int32_t code, lagetrans::SourceFit fit, bool strict) {
     PointOutcome outcome;
     outcome.code_class = lagetrans::classify_code(code);
+    outcome.fallback = lagetrans::is_grid_fallback(code);
     // A point that fails by its code is reported by that code; a misfit
     // matters where it would give a wrong point without a failure.
     if (fit != lagetrans::SourceFit::fits && outcome.code_class != lagetrans::CodeClass::failed) {
@@ -14,12 +15,13 @@ PointOutcome point_outcome(std::int32_t code, lagetrans::SourceFit fit, bool str
     return outcome;
 }
 
-void OutcomeCounts::count(bool is_failed, bool is_warned, bool is_misfit) {
+void OutcomeCounts::count(bool is_failed, bool is_warned, bool is_misfit, bool is_fallback) {
     ++items;
     if (is_failed) {
         ++failed;
-    } else if (is_warned) {
-        ++warned;
+    } else {
+        if (is_warned) ++warned;
+        if (is_fallback) ++fallbacks;
     }
     if (is_misfit) ++misfits;
 }
@@ -31,12 +33,15 @@ void OutcomeCounts::add(const OutcomeCounts &other) {
     kept += other.kept;
     warned += other.warned;
     misfits += other.misfits;
+    fallbacks += other.fallbacks;
     unread += other.unread;
     unwritable += other.unwritable;
 }
 
 std::string outcome_summary(const OutcomeCounts &counts, const SummaryWords &words) {
-    if (counts.failed + counts.warned + counts.misfits + counts.unread + counts.unwritable == 0) {
+    if (counts.failed + counts.warned + counts.misfits + counts.fallbacks + counts.unread +
+            counts.unwritable ==
+        0) {
         return std::string();
     }
     std::string text = counted(counts.items, words.item, words.items) + ": ";
@@ -47,6 +52,10 @@ std::string outcome_summary(const OutcomeCounts &counts, const SummaryWords &wor
         text += ", " + std::to_string(counts.warned) + " with a height model failure";
     }
     if (counts.misfits > 0) text += ", " + std::to_string(counts.misfits) + " " + words.misfits;
+    if (counts.fallbacks > 0) {
+        text += ", " + std::to_string(counts.fallbacks) +
+                " by the seven parameters outside every grid";
+    }
     if (counts.unread > 0) {
         text += ", " + counted(counts.unread, "line", "lines") + " " + words.unread;
     }

@@ -10,7 +10,11 @@
 //   it; the values that rest on the model are missing);
 // - a misfit: it does not fit its source system (SourceFit) and did not
 //   fail by its code, which would then name the failure alone. Without
-//   --strict a misfit is written and reported.
+//   --strict a misfit is written and reported;
+// - a fallback: outside every datum grid of the pair and, as
+//   --grid-fallback asks, transformed by the seven parameters (code 2000,
+//   or 3000 + c, which is also warned). Written with its code and counted;
+//   it does not fail the run, since it was asked for.
 // The exit status is 1 when some item failed or was warned (or, in a text
 // file, a line could not be read; in a vector file, a feature was refused
 // by the output), else 0: misfits alone, reported and transformed as asked,
@@ -29,6 +33,7 @@ struct PointOutcome {
     // reported; nullptr when it fits or failed by its code.
     const char *misfit = nullptr;
     bool refused = false;  // a misfit that --strict fails
+    bool fallback = false;  // seven parameters for want of a grid
 
     bool failed() const { return refused || code_class == lagetrans::CodeClass::failed; }
     bool warned() const {
@@ -46,11 +51,12 @@ struct OutcomeCounts {
     std::int64_t kept = 0;        // vector files: failed ones kept unchanged apart
     std::int64_t warned = 0;      // written with a height-model failure
     std::int64_t misfits = 0;     // with a point that does not fit the source system
+    std::int64_t fallbacks = 0;   // written with a point by the seven parameters for want of a grid
     std::int64_t unread = 0;      // text files: lines skipped or records copied unread
     std::int64_t unwritable = 0;  // vector files: refused by the output
 
     // Counts one item whose points came out so (failed before warned).
-    void count(bool failed, bool warned, bool misfit);
+    void count(bool failed, bool warned, bool misfit, bool fallback = false);
     void add(const OutcomeCounts &other);
 };
 

@@ -9,7 +9,6 @@
 #include "app/arguments.h"
 #include "commands/layout_options.h"
 #include "app/data_directory.h"
-#include "app/load_notes.h"
 #include "app/table.h"
 #include "commands/commands.h"
 #include "lagetrans/prepared.hpp"

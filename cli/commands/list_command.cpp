@@ -1,5 +1,6 @@
 // lagetrans list: the catalogue of a directory as a table.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "app/data_directory.h"
 #include "app/table.h"
 #include "commands/commands.h"
-#include "commands/system_catalogue.h"
 #include "lagetrans/prepared.hpp"
 #include "text_encoding.h"
 
@@ -49,35 +49,24 @@ int run_list(const std::vector<std::string> &args) {
         return usage_error(command, error);
     }
 
-    Catalogue catalogue;
-    const std::int32_t result = read_catalogue(directory, &catalogue);
-    if (result != 0) {
-        report_error(command, lagetrans::describe_code(result, catalogue_path(directory)));
-        return kExitUsage;
-    }
+    const std::optional<lagetrans::Directory> loaded = load_directory(command, directory);
+    if (!loaded) return kExitUsage;
 
     std::vector<std::vector<std::string>> rows = {
         {"Lagestatus", "Entry", "File", "System", "Ellipsoid", "Projection"}};
-    const char *extension = catalogue.scrambled_flag == 1 ? ".tr0" : ".tra";
+    const char *extension = loaded->scrambled_flag() == 1 ? ".tr0" : ".tra";
     int status = kExitSuccess;
-    for (const CatalogueEntry &entry : catalogue.entries) {
-        SystemDefinition definition;
-        const std::int32_t read = read_definition(directory, entry, catalogue.scrambled_flag,
-                                                  SystemRole::source, &definition);
-        if (read != 0) {
-            report_error(command,
-                         lagetrans::describe_code(read, definition_path(directory, entry.file_name,
-                                                                        catalogue.scrambled_flag)));
+    for (const lagetrans::System &system : loaded->systems()) {
+        const bool read = system.code == 0;
+        if (!read) {
+            report_error(command, lagetrans::describe_code(system.code, system.path));
             status = kExitFailure;
         }
-        rows.push_back(
-            {std::to_string(entry.lagestatus),
-             entry.entry_code == -1 ? "-" : std::to_string(entry.entry_code),
-             lagetrans::encoding::latin1_to_utf8(entry.file_name) + extension,
-             read == 0 ? lagetrans::encoding::utf16_to_utf8(definition.system_name)
-                       : "(unreadable)",
-             read == 0 ? lagetrans::encoding::utf16_to_utf8(definition.ellipsoid_name) : "-",
-             read == 0 ? lagetrans::encoding::utf16_to_utf8(definition.projection_type) : "-"});
+        rows.push_back({std::to_string(system.lagestatus),
+                        system.entry_code == -1 ? "-" : std::to_string(system.entry_code),
+                        lagetrans::encoding::latin1_to_utf8(system.file_name) + extension,
+                        read ? system.name : "(unreadable)", read ? system.ellipsoid : "-",
+                        read ? system.type : "-"});
     }
     std::fputs(format_table(rows, {true, true, false, false, false, false}).c_str(), stdout);
     return status;

@@ -3,26 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "config/scrambling.h"
+
 namespace {
 
 constexpr unsigned char kLineFeed = '\n';
 constexpr unsigned char kCarriageReturn = '\r';
 constexpr unsigned char kControlZ = 26;
-
-// Blank characters of the C locale.
-bool is_blank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-unsigned char scramble_byte(unsigned char c, std::int64_t position, std::int32_t key) {
-    const std::int64_t value = static_cast<std::int64_t>(c) - position % key + key - 1;
-    return static_cast<unsigned char>(((value % 256) + 256) % 256);
-}
-
-unsigned char descramble_byte(unsigned char s, std::int64_t position, std::int32_t key) {
-    const std::int64_t value = static_cast<std::int64_t>(s) + position % key - key + 1;
-    return static_cast<unsigned char>(((value % 256) + 256) % 256);
-}
 
 // The text with every carriage return directly before a line feed dropped.
 std::string drop_carriage_returns(const std::string &text, size_t from) {
@@ -47,8 +34,9 @@ bool scramble_text(const std::string &plain, std::int32_t key, std::string *scra
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        size_t first = start;
-        while (first < end && is_blank(static_cast<unsigned char>(text[first]))) ++first;
+        std::string stored(end - start, '\0');
+        const size_t first =
+            start + scramble_line(text.data() + start, end - start, key, &stored[0]);
         if (static_cast<std::int64_t>(end - first) > kLongestScrambledLine) {
             fault->line = line_number;
             fault->column = static_cast<std::int64_t>(first - start) + kLongestScrambledLine + 1;
@@ -59,7 +47,7 @@ bool scramble_text(const std::string &plain, std::int32_t key, std::string *scra
         for (size_t i = start; i < end; ++i) {
             const std::int64_t position = i < first ? 0 : static_cast<std::int64_t>(i - first);
             const unsigned char c = static_cast<unsigned char>(text[i]);
-            const unsigned char s = scramble_byte(c, position, key);
+            const unsigned char s = static_cast<unsigned char>(stored[i - start]);
             const char *reason = nullptr;
             if (s == kLineFeed) {
                 reason = "would be stored as a line feed";
@@ -92,7 +80,9 @@ bool unscramble_text(const std::string &scrambled, std::string *plain, std::int3
                      std::string *error) {
     // The key header, as "%d" reads it: blanks, a sign, digits.
     size_t i = 0;
-    while (i < scrambled.size() && is_blank(static_cast<unsigned char>(scrambled[i]))) ++i;
+    while (i < scrambled.size() && is_scrambling_blank(static_cast<unsigned char>(scrambled[i]))) {
+        ++i;
+    }
     const size_t number_start = i;
     if (i < scrambled.size() && (scrambled[i] == '+' || scrambled[i] == '-')) ++i;
     const size_t digits_start = i;
@@ -143,7 +133,7 @@ bool unscramble_text(const std::string &scrambled, std::string *plain, std::int3
         if (!in_line) {
             const unsigned char c = descramble_byte(s, 0, *key);
             out.push_back(static_cast<char>(c));
-            if (!is_blank(c)) {
+            if (!is_scrambling_blank(c)) {
                 in_line = true;
                 position = 1;
             }

@@ -1,12 +1,6 @@
-// Scrambled definition files (".tr0"): the key header, then every line
-// stored with each character shifted by its position in the line.
-//
-// With key K (at least 1), the byte c at position p of a line is stored as
-// s = (c - (p mod K) + K - 1) mod 256, which the library's line reader
-// turns back into c = (s + (p mod K) - K + 1) mod 256. Position 0 is the
-// line's first non-blank character; the blanks before it are stored as at
-// position 0, since the reader decodes them there before it skips them.
-// Line feeds are stored unchanged.
+// Scrambled definition files (".tr0") as whole texts: the key header, then
+// every line stored by the library's own scrambling (config/scrambling.h),
+// with the checks that the reader will get each byte back.
 #ifndef LAGETRANS_CLI_SCRAMBLING_H
 #define LAGETRANS_CLI_SCRAMBLING_H
 

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "app/data_directory.h"
 #include "app/table.h"
 #include "commands/commands.h"
-#include "commands/system_catalogue.h"
+#include "lagetrans.h"
 #include "lagetrans/prepared.hpp"
 #include "text_encoding.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 const char *const kHelp =
     "Usage: lagetrans show [-d DIR] LS\n"
+    "       lagetrans show [-d DIR] S T     (the datum step of a pair, as\n"
+    "                                       'lagetrans datum S T')\n"
     "\n"
     "Shows the definition of the system with Lagestatus LS in the catalogue\n"
     "DEFAULT of DIR (default: the tool's data/systems): its names, the constants\n"
@@ -133,8 +136,8 @@ std::string indented(const std::string &table) {
     return text;
 }
 
-void print_plane_and_ellipsoid(const SystemDefinition &system) {
-    const double *r = system.record;
+void print_plane_and_ellipsoid(const lagetrans::Definition &system) {
+    const double *r = system.record.data();
     const std::vector<std::vector<std::string>> plane = {
         {"latitude of origin", with_unit(r[LAGETRANS_ORIGIN_LAT] / kRadiansPerDegree, "°") + " (" +
                                    with_unit(r[LAGETRANS_ORIGIN_LAT], "rad") + ")"},
@@ -178,6 +181,8 @@ int run_show(const std::vector<std::string> &args) {
         return kExitSuccess;
     }
     if (parsed.positionals.empty()) return usage_error(command, "the Lagestatus is missing");
+    // Two systems: the datum step of the pair.
+    if (parsed.positionals.size() == 2) return run_datum(args);
     if (parsed.positionals.size() > 1) {
         return usage_error(command, "too many arguments: \"" + parsed.positionals[1] + "\"");
     }
@@ -193,44 +198,35 @@ int run_show(const std::vector<std::string> &args) {
         return usage_error(command, error);
     }
 
-    Catalogue catalogue;
-    const std::int32_t result = read_catalogue(directory, &catalogue);
-    if (result != 0) {
-        report_error(command, lagetrans::describe_code(result, catalogue_path(directory)));
-        return kExitUsage;
-    }
-    const CatalogueEntry *entry = find_system(catalogue, lagestatus);
+    const std::optional<lagetrans::Directory> loaded = load_directory(command, directory);
+    if (!loaded) return kExitUsage;
+    const lagetrans::System *entry = loaded->find(lagestatus);
     if (entry == nullptr) {
         report_error(command, "Lagestatus " + std::to_string(lagestatus) +
-                                  " is not in the catalogue " + catalogue_path(directory) + ": " +
+                                  " is not in the catalogue " + loaded->catalogue_path() + ": " +
                                   lagetrans::describe_code(93, ""));
         return kExitUsage;
     }
-    const std::string file = definition_path(directory, entry->file_name, catalogue.scrambled_flag);
-
-    SystemDefinition source;
-    SystemDefinition target;
-    const std::int32_t source_result =
-        read_definition(directory, *entry, catalogue.scrambled_flag, SystemRole::source, &source);
-    const std::int32_t target_result =
-        read_definition(directory, *entry, catalogue.scrambled_flag, SystemRole::target, &target);
+    const std::string &file = entry->path;
+    const lagetrans::Definition source = *loaded->definition(lagestatus, lagetrans::Role::source);
+    const lagetrans::Definition target = *loaded->definition(lagestatus, lagetrans::Role::target);
 
     const std::vector<std::vector<std::string>> heading = {
         {"Lagestatus", std::to_string(lagestatus)},
         {"Entry code", entry->entry_code == -1 ? "-" : std::to_string(entry->entry_code)},
         {"File", lagetrans::encoding::text_to_utf8(file) +
-                     (catalogue.scrambled_flag == 1 ? " (scrambled)" : " (plain)")},
-        {"System", lagetrans::encoding::utf16_to_utf8(source.system_name)},
-        {"Ellipsoid", lagetrans::encoding::utf16_to_utf8(source.ellipsoid_name)},
-        {"Projection type", lagetrans::encoding::utf16_to_utf8(source.projection_type)},
-        {"Zone number", target_result == 0 || (target_result >= 15 && target_result <= 89)
+                     (loaded->scrambled_flag() == 1 ? " (scrambled)" : " (plain)")},
+        {"System", source.name},
+        {"Ellipsoid", source.ellipsoid},
+        {"Projection type", source.type},
+        {"Zone number", target.code == 0 || (target.code >= 15 && target.code <= 89)
                             ? std::to_string(target.zone_number) +
                                   (target.zone_number == 0 ? " (no zone prefix)" : "")
                             : "-"},
     };
     std::fputs(format_table(heading, {}).c_str(), stdout);
-    if (source_result != 0) {
-        report_error(command, lagetrans::describe_code(source_result, file));
+    if (source.code != 0) {
+        report_error(command, lagetrans::describe_code(source.code, file));
         return kExitFailure;
     }
     print_plane_and_ellipsoid(source);
@@ -238,18 +234,16 @@ int run_show(const std::vector<std::string> &args) {
     std::vector<std::vector<std::string>> datum = {
         {"", "source role (into Bessel)", "target role (out of Bessel)"}};
     for (const DatumRow &row : kDatumRows) {
-        datum.push_back({row.name, datum_value(row, source.record),
-                         target_result == 0 ? datum_value(row, target.record) : "-"});
+        datum.push_back({row.name, datum_value(row, source.record.data()),
+                         target.code == 0 ? datum_value(row, target.record.data()) : "-"});
     }
-    const std::string ellipsoid = lagetrans::encoding::utf16_to_utf8(source.ellipsoid_name);
     std::printf("\nDatum shift%s\n%s",
-                ellipsoid.compare(0, 6, "Bessel") == 0
+                source.ellipsoid.compare(0, 6, "Bessel") == 0
                     ? " (not applied: the ellipsoid is Bessel, the hub datum)"
                     : "",
                 indented(format_table(datum, {})).c_str());
-    if (target_result != 0) {
-        report_error(command,
-                     "as a target system: " + lagetrans::describe_code(target_result, file));
+    if (target.code != 0) {
+        report_error(command, "as a target system: " + lagetrans::describe_code(target.code, file));
         return kExitFailure;
     }
     return kExitSuccess;

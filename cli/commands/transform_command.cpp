@@ -12,8 +12,8 @@
 
 #include "app/arguments.h"
 #include "commands/layout_options.h"
-#include "app/load_notes.h"
 #include "app/data_directory.h"
+#include "app/grid_options.h"
 #include "app/progress_bar.h"
 #include "commands/commands.h"
 #include "lagetrans/prepared.hpp"
@@ -26,24 +26,36 @@ const char *const kCommand = "transform";
 
 const char *const kHelp =
     "Usage: lagetrans transform [-d DIR] -s SYSTEM -t SYSTEM [--height e|n] [--threads N]\n"
+    "                           [--evaluation reference|fast]\n"
+    "                           [--grid FILE]... [--no-grid] [--grid-fallback]\n"
     "                           [--columns KEY=COL,...] [--order xy|yx] [--decimal .|,]\n"
     "                           [-p M[,D]] [--strict] [--force] [--rejects FILE]\n"
     "                           [--overwrite] [--quiet] [INPUT [OUTPUT]]\n"
-    "       lagetrans transform [-d DIR] -s SYSTEM -t SYSTEM [-f FORMAT] [--ignore-crs]\n"
-    "                           [--keep-failed] [--strict] [--overwrite] INPUT.gpkg OUTPUT.gpkg\n"
+    "       lagetrans transform [-d DIR] -s SYSTEM -t SYSTEM [grid options] [-f FORMAT]\n"
+    "                           [--ignore-crs] [--keep-failed] [--strict] [--overwrite]\n"
+    "                           INPUT.gpkg OUTPUT.gpkg\n"
     "\n"
     "Transforms points from the reference system -s into the system -t, as the\n"
     "catalogue DEFAULT of DIR lists them. A SYSTEM is a Lagestatus (103) or an EPSG\n"
     "code that the catalogue's entry codes or crs.txt give a Lagestatus (EPSG:31467).\n"
     "\n"
-    "  -d, --dir DIR        directory with DEFAULT, the definition files and\n"
-    "                       hoehe.ini (default: the tool's data/systems)\n"
+    "  -d, --dir DIR        directory with DEFAULT, the definition files,\n"
+    "                       hoehe.ini and grids.txt (default: the tool's\n"
+    "                       data/systems)\n"
     "  -s, --source SYSTEM  the source system\n"
     "  -t, --target SYSTEM  the target system\n"
     "      --height e|n     the input heights are ellipsoidal (e or ellipsoidal,\n"
     "                       default) or normal heights (n or normal)\n"
     "      --threads N      worker threads (default: all cores for inputs of more\n"
     "                       than 4096 points, else 1)\n"
+    "      --evaluation reference|fast  the exports' evaluation, bit for bit\n"
+    "                       trans_dll's results (reference, default), or fast\n"
+    "                       kernels within nanometres of the exact projections\n"
+    "                       and micrometres of the reference (fast)\n"
+    "";
+
+// After the grid options.
+const char *const kHelpRest =
     "      --columns KEY=COL,...  the columns of x (northing, latitude), y\n"
     "                       (easting, longitude), h and id, by header name or\n"
     "                       1-based number, e.g. x=Hochwert,y=Rechtswert,h=3\n"
@@ -79,12 +91,20 @@ const char *const kHelp =
     "id, the target's x and y, the ellipsoidal height h (geocentric: Z) and the\n"
     "normal height H. A point that fails gets \"error\" and its result code in\n"
     "place of the coordinates (in a table \"n/a\", and the code in Code); its\n"
-    "message goes to standard error. An OUTPUT that exists is refused without\n"
-    "--overwrite.\n"
+    "message goes to standard error. A point with a height-model failure (codes\n"
+    "from 1000 on) or transformed by the seven parameters for want of a grid\n"
+    "(--grid-fallback: 2000, 3000 + c) gets its code after the heights. An OUTPUT\n"
+    "that exists is refused without --overwrite.\n"
     "\n"
-    "Exit status: 0 all points transformed, 1 some point failed or a line could\n"
-    "not be read, 2 wrong arguments, no usable systems, an output that exists, or\n"
-    "a source system that most points do not fit.\n";
+    "The datum: where DIR/grids.txt (or --grid) names NTv2 grids for the pair,\n"
+    "they shift the position; the heights stay those of the seven parameters.\n"
+    "A point outside every grid fails with code 801 unless --grid-fallback is\n"
+    "given. 'lagetrans datum S T' shows what a pair uses.\n"
+    "\n"
+    "Exit status: 0 all points transformed (also by the fallback), 1 some point\n"
+    "failed or a line could not be read, 2 wrong arguments, no usable systems, a\n"
+    "grid that cannot be read, an output that exists, or a source system that\n"
+    "most points do not fit.\n";
 
 constexpr std::int32_t kMaxThreads = 1024;
 constexpr int kMostDecimals = 15;
@@ -93,7 +113,7 @@ struct Options {
     std::string directory;
     std::string source;  // as given: a Lagestatus or "EPSG:n"
     std::string target;
-    lagetrans::HeightMode height_mode = lagetrans::HeightMode::ellipsoidal;
+    lagetrans::TransformationOptions transformation;  // heights, evaluation and grids
     bool heights_given = false;
     bool force = false;
     bool overwrite = false;
@@ -138,32 +158,46 @@ bool parse_precision(const std::string &text, Precision *precision) {
 
 // Returns -1 when the options are right, else the exit status.
 int read_options(const std::vector<std::string> &args, Options *options) {
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<OptionSpec> specs = with_grid_options({
         {"dir", 'd', true},        {"source", 's', true},      {"target", 't', true},
         {"height", 0, true},       {"threads", 0, true},       {"quiet", 'q', false},
         {"columns", 0, true},      {"order", 0, true},         {"decimal", 0, true},
         {"precision", 'p', true},  {"strict", 0, false},       {"format", 'f', true},
         {"ignore-crs", 0, false},  {"keep-failed", 0, false},  {"force", 0, false},
-        {"overwrite", 0, false},   {"rejects", 0, true},
-    };
+        {"overwrite", 0, false},   {"rejects", 0, true},       {"evaluation", 0, true},
+    });
     ParsedArguments parsed;
     std::string error;
     if (!parse_arguments(args, specs, &parsed, &error)) return usage_error(kCommand, error);
     if (parsed.help) {
-        std::fputs(kHelp, stdout);
+        print_help_with_grid_options(kHelp, kHelpRest);
         return kExitSuccess;
+    }
+    if (!read_grid_options(parsed, &options->transformation, &error)) {
+        return usage_error(kCommand, error);
     }
     if (!parsed.has("source")) return usage_error(kCommand, "the source Lagestatus -s is missing");
     if (!parsed.has("target")) return usage_error(kCommand, "the target Lagestatus -t is missing");
     options->source = parsed.values["source"];
     options->target = parsed.values["target"];
     if (parsed.has("height")) {
-        if (!parse_height_mode(parsed.values["height"], &options->height_mode)) {
+        if (!parse_height_mode(parsed.values["height"], &options->transformation.heights)) {
             return usage_error(kCommand,
                                "--height takes e or ellipsoidal, n or normal, not \"" +
                                    parsed.values["height"] + "\"");
         }
         options->heights_given = true;
+    }
+    if (parsed.has("evaluation")) {
+        const std::string &evaluation = parsed.values["evaluation"];
+        if (evaluation == "reference") {
+            options->transformation.evaluation = lagetrans::Evaluation::reference;
+        } else if (evaluation == "fast") {
+            options->transformation.evaluation = lagetrans::Evaluation::fast;
+        } else {
+            return usage_error(kCommand, "--evaluation takes reference or fast, not \"" +
+                                             evaluation + "\"");
+        }
     }
     if (parsed.has("threads")) {
         const std::string &text = parsed.values["threads"];
@@ -321,7 +355,7 @@ int run_transform(const std::vector<std::string> &args) {
         const std::int32_t source = directory->lagestatus_of(options.source);
         const std::int32_t target = directory->lagestatus_of(options.target);
         const lagetrans::Transformation transformation(*directory, source, target,
-                                                       options.height_mode);
+                                                       options.transformation);
         if (is_vector_path(options.input)) {
             return transform_vector(options, *directory, transformation);
         }

@@ -25,7 +25,9 @@ ToolRun run_tool(const std::string &arguments, const std::string &stdin_path) {
     return run;
 }
 
-std::string example_systems() { return std::string(LAGETRANS_DATA_DIR) + "/systems"; }
+std::string example_systems() { return LAGETRANS_SYSTEMS_WITHOUT_GRIDS; }
+
+std::string shipped_systems() { return std::string(LAGETRANS_DATA_DIR) + "/systems"; }
 
 std::vector<std::string> lines_of(const std::string &text) {
     std::vector<std::string> lines;

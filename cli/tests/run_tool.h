@@ -18,8 +18,13 @@ struct ToolRun {
 // where needed), standard input from the file stdin_path when not empty.
 ToolRun run_tool(const std::string &arguments, const std::string &stdin_path = "");
 
-// The directory of the example systems, data/systems of the source tree.
+// The example systems without their datum grids (a copy of data/systems
+// without grids.txt and the grid files, made by the build): every pair takes
+// the seven parameters, so that the tool gives trans_dll's results.
 std::string example_systems();
+
+// data/systems of the source tree as shipped, with its grids.
+std::string shipped_systems();
 
 using fixtures::copy_directory;
 using fixtures::read_file;

@@ -169,25 +169,75 @@ void append_header(std::string *text, std::string_view header, const TableFormat
     }
 }
 
+namespace {
+
+// The fields of a record whose quotes do not close or are followed by text:
+// split at every separator, quotes taken as text.
+void split_leniently(std::string_view record, char separator, std::vector<FieldSpan> *fields) {
+    fields->clear();
+    if (is_blank_separator(separator)) {
+        size_t i = 0;
+        for (;;) {
+            while (i < record.size() && (record[i] == ' ' || record[i] == '\t')) ++i;
+            if (i == record.size()) return;
+            FieldSpan field;
+            field.begin = i;
+            while (i < record.size() && record[i] != ' ' && record[i] != '\t') ++i;
+            field.end = i;
+            fields->push_back(field);
+        }
+    }
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = std::min(record.find(separator, begin), record.size());
+        FieldSpan field;
+        field.begin = begin;
+        field.end = end;
+        fields->push_back(field);
+        if (end == record.size()) return;
+        begin = end + 1;
+    }
+}
+
+// Where the record's cells stand (the fields as split), and its id.
+void note_cells(std::string_view record, const TableFormat &format,
+                const std::vector<FieldSpan> &fields, TableRecord *point) {
+    const ColumnChoice &columns = format.columns;
+    point->field_count = fields.size();
+    const auto has = [&](int column) {
+        return column >= 0 && static_cast<size_t>(column) < fields.size();
+    };
+    point->has_x = has(columns.x);
+    point->has_y = has(columns.y);
+    if (point->has_x) point->x_field = fields[columns.x];
+    if (point->has_y) point->y_field = fields[columns.y];
+    const size_t width = format.width == 0 ? fields.size() : format.width;
+    point->width_end = width > 0 && width < fields.size() ? fields[width - 1].end : record.size();
+    if (has(columns.id)) {
+        std::string scratch;
+        const FieldSpan &field = fields[columns.id];
+        point->id = field.quoted ? std::string(field_value(record, field, &scratch))
+                                 : std::string(record.substr(field.begin, field.end - field.begin));
+    }
+}
+
+}  // namespace
+
 void parse_table_record(std::string_view record, const TableFormat &format, TableRecord *point,
                         std::vector<FieldSpan> *fields) {
     point->reason.clear();
     point->id.clear();
     point->height_missing = false;
     const RecordShape shape = split_record(record, format.separator, fields);
-    if (shape == RecordShape::open_quote) {
-        point->reason = "a quoted field is not closed";
+    if (shape != RecordShape::complete) {
+        point->reason = shape == RecordShape::open_quote ? "a quoted field is not closed"
+                                                         : "text after the closing quote of a field";
+        split_leniently(record, format.separator, fields);
+        note_cells(record, format, *fields, point);
         return;
     }
-    if (shape == RecordShape::stray_text) {
-        point->reason = "text after the closing quote of a field";
-        return;
-    }
+    note_cells(record, format, *fields, point);
     const ColumnChoice &columns = format.columns;
-    std::string scratch;
-    if (columns.id >= 0 && static_cast<size_t>(columns.id) < fields->size()) {
-        point->id = std::string(field_value(record, (*fields)[columns.id], &scratch));
-    }
     // A height cell beyond the end of a short record is as empty as an
     // empty one; the coordinates a record must have.
     const int needed = std::max(columns.x, columns.y);
@@ -196,6 +246,7 @@ void parse_table_record(std::string_view record, const TableFormat &format, Tabl
                         std::to_string(needed + 1);
         return;
     }
+    std::string scratch;
     const bool height_is_z = format.source == CoordinateKind::geocentric;
     const struct {
         int column;
@@ -228,35 +279,8 @@ void parse_table_record(std::string_view record, const TableFormat &format, Tabl
     }
 }
 
-void split_leniently(std::string_view record, char separator, std::vector<FieldSpan> *fields) {
-    fields->clear();
-    if (is_blank_separator(separator)) {
-        size_t i = 0;
-        for (;;) {
-            while (i < record.size() && (record[i] == ' ' || record[i] == '\t')) ++i;
-            if (i == record.size()) return;
-            FieldSpan field;
-            field.begin = i;
-            while (i < record.size() && record[i] != ' ' && record[i] != '\t') ++i;
-            field.end = i;
-            fields->push_back(field);
-        }
-    }
-    size_t begin = 0;
-    for (;;) {
-        const size_t end = std::min(record.find(separator, begin), record.size());
-        FieldSpan field;
-        field.begin = begin;
-        field.end = end;
-        fields->push_back(field);
-        if (end == record.size()) return;
-        begin = end + 1;
-    }
-}
-
-void append_table_record(std::string *text, std::string_view record,
-                         const std::vector<FieldSpan> &fields, const TableFormat &format,
-                         const TableCells &cells) {
+void append_table_record(std::string *text, std::string_view record, const TableRecord &read,
+                         const TableFormat &format, const TableCells &cells) {
     const char separator = format.separator;
     const bool point = cells.kind == TableCells::Kind::point;
     const int coordinate_decimals = format.target == CoordinateKind::geographic
@@ -279,31 +303,35 @@ void append_table_record(std::string *text, std::string_view record,
         append_field(text, cells.code, separator);
     };
 
-    const size_t width = format.width == 0 ? fields.size() : format.width;
+    // The cells to replace, in the order they stand, and where the
+    // appended cells go when the record is longer than the table is wide.
+    struct Cut {
+        size_t begin, end;
+        int what;  // 0 x, 1 y, 2 the appended cells
+    };
+    Cut cuts[3];
+    int count = 0;
+    if (read.has_x) cuts[count++] = {read.x_field.begin, read.x_field.end, 0};
+    if (read.has_y) cuts[count++] = {read.y_field.begin, read.y_field.end, 1};
+    const size_t width = format.width == 0 ? read.field_count : format.width;
+    const bool longer = read.field_count > width;
+    if (longer) cuts[count++] = {read.width_end, read.width_end, 2};
+    std::sort(cuts, cuts + count, [](const Cut &a, const Cut &b) { return a.begin < b.begin; });
     size_t position = 0;
-    bool appended = false;
-    for (size_t k = 0; k < fields.size(); ++k) {
-        const FieldSpan &field = fields[k];
-        if (k == width && k > 0) {
-            // The record's further fields follow the appended cells.
-            text->append(record.substr(position, fields[k - 1].end - position));
-            position = fields[k - 1].end;
+    for (int c = 0; c < count; ++c) {
+        text->append(record.substr(position, cuts[c].begin - position));
+        if (cuts[c].what == 2) {
             append_cells();
-            appended = true;
-        }
-        const bool x = static_cast<int>(k) == format.columns.x;
-        if (!x && static_cast<int>(k) != format.columns.y) continue;
-        text->append(record.substr(position, field.begin - position));
-        if (point) {
-            append_number(text, cells.out[x ? 0 : 1], coordinate_decimals, format);
+        } else if (point) {
+            append_number(text, cells.out[cuts[c].what], coordinate_decimals, format);
         } else {
             text->append(kMissingValue);
         }
-        position = field.end;
+        position = cuts[c].end;
     }
     text->append(record.substr(position));
-    if (appended) return;
-    for (size_t k = fields.size(); k < width; ++k) {
+    if (longer) return;
+    for (size_t k = read.field_count; k < width; ++k) {
         text->push_back(separator);
         append_empty_field(text, separator);
     }

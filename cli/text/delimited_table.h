@@ -80,25 +80,32 @@ char decided_mark(const MarkEvidence &evidence, std::string *error);
 // geocentric target).
 void append_header(std::string *text, std::string_view header, const TableFormat &format);
 
-// A data record read: the point, or why it cannot be read.
+// A data record read: the point, or why it cannot be read, and where its
+// cells stand, for its output record (a record is parsed once).
 struct TableRecord {
     double in[3] = {0, 0, 0};
     bool height_missing = false;  // no height column, or an empty height cell (in[2] NaN)
     std::string id;               // the id column's value, empty without one
     std::string reason;           // empty when the record was read
+    // The x and y cells in the record, where it has them; a record whose
+    // quotes do not split it is split at every separator, quotes taken as
+    // text, so that its cells can be put right all the same.
+    FieldSpan x_field;
+    FieldSpan y_field;
+    bool has_x = false;
+    bool has_y = false;
+    size_t field_count = 0;
+    // Where the table's width ends in a record with more fields than it
+    // (the end of the last field within it): the appended cells go there.
+    size_t width_end = 0;
 };
 
 // Reads record (a record may hold line feeds inside quoted fields). A
 // missing height (no height column, or its cell empty or blank) is NaN,
 // except for a geocentric source, whose Z a record needs. Numbers may be
-// grouped by thousands (parse_grouped_decimal).
+// grouped by thousands (parse_grouped_decimal). fields: scratch.
 void parse_table_record(std::string_view record, const TableFormat &format, TableRecord *point,
                         std::vector<FieldSpan> *fields);
-
-// The fields of a record whose quotes do not close or are followed by
-// text: split at every separator, quotes taken as text, so that its cells
-// can be put right all the same.
-void split_leniently(std::string_view record, char separator, std::vector<FieldSpan> *fields);
 
 // What goes into the cells of one output record.
 struct TableCells {
@@ -111,12 +118,11 @@ struct TableCells {
 };
 
 // Appends the output record: the record with the x and y cells replaced
-// (by the target's coordinates for a point, else by "n/a"), padded or cut
-// at the table's width for the appended cells, then the heights (for a
-// geocentric target Z) and the code. fields: those of parse_table_record,
-// or of split_leniently for a record that does not split.
-void append_table_record(std::string *text, std::string_view record,
-                         const std::vector<FieldSpan> &fields, const TableFormat &format,
-                         const TableCells &cells);
+// (by the target's coordinates for a point, else by "n/a"), padded to the
+// table's width or with its further fields after the appended cells, then
+// the heights (for a geocentric target Z) and the code. read: what
+// parse_table_record found in record.
+void append_table_record(std::string *text, std::string_view record, const TableRecord &read,
+                         const TableFormat &format, const TableCells &cells);
 
 #endif

@@ -223,8 +223,8 @@ void parse_chunk(Block *block, size_t chunk_index) {
     const size_t end = std::min(block->records.size(), begin + kRecordsPerChunk);
     const FileLayout &layout = block->layout;
     PointLine point;
-    TableRecord table_point;
     std::vector<FieldSpan> fields;
+    if (layout.mode == FileMode::table) chunk.table.resize(end - begin);
     for (size_t i = begin; i < end; ++i) {
         Record &record = block->records[i];
         if (record.kind != RecordKind::pending) continue;
@@ -242,6 +242,7 @@ void parse_chunk(Block *block, size_t chunk_index) {
                 id = point.id;
             }
         } else if (layout.mode == FileMode::table) {
+            TableRecord &table_point = chunk.table[i - begin];
             parse_table_record(text, layout.table, &table_point, &fields);
             if (table_point.reason.empty()) in = table_point.in;
             missing = table_point.height_missing;
@@ -302,14 +303,12 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
     const char *const line_end = layout.line_end;
     const bool table = layout.mode == FileMode::table;
     const ChunkResults &results = chunk.results;
-    TableRecord table_point;
-    std::vector<FieldSpan> fields;
     size_t point_index = 0;
     // A table's output record, noted for a point layer where there is one.
-    const auto append_noted = [&](std::string_view text, const TableCells &cells,
-                                  LayerRecord noted) {
+    const auto append_noted = [&](std::string_view text, const TableRecord &read,
+                                  const TableCells &cells, LayerRecord noted) {
         noted.begin = chunk.text.size();
-        append_table_record(&chunk.text, text, fields, layout.table, cells);
+        append_table_record(&chunk.text, text, read, layout.table, cells);
         noted.length = chunk.text.size() - noted.begin;
         if (context.layer) chunk.layer_records.push_back(noted);
     };
@@ -343,21 +342,11 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             ++chunk.counts.unread;
             reject(text);
             if (table) {
-                parse_table_record(text, layout.table, &table_point, &fields);
-                // A record whose quotes do not split it is put right by its
-                // separators.
-                if (split_record(text, layout.table.separator, &fields) != RecordShape::complete) {
-                    split_leniently(text, layout.table.separator, &fields);
-                    const int id = layout.table.columns.id;
-                    if (id >= 0 && static_cast<size_t>(id) < fields.size()) {
-                        table_point.id = std::string(
-                            text.substr(fields[id].begin, fields[id].end - fields[id].begin));
-                    }
-                }
+                const TableRecord &table_point = chunk.table[i - begin];
                 TableCells cells;
                 cells.kind = TableCells::Kind::unreadable;
                 cells.code = kUnreadableReason;
-                append_noted(text, cells, LayerRecord());
+                append_noted(text, table_point, cells, LayerRecord());
                 add_message(&chunk.messages, context,
                             point_name(record, table_point.id) + ": " + table_point.reason +
                                 ", its coordinates not written (\"" + kUnreadableReason +
@@ -382,16 +371,13 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
             const PointOutcome outcome = point_outcome(code, results.fits[p], context.strict);
             const bool height_missing = chunk.points.height_missing[p] != 0;
             ++(height_missing ? chunk.heights.missing : chunk.heights.read);
-            std::string_view id = chunk.points.ids[p];
-            if (table) {
-                parse_table_record(text, layout.table, &table_point, &fields);
-                id = table_point.id;
-            }
+            const std::string_view id = table ? chunk.table[i - begin].id : chunk.points.ids[p];
             // A geocentric target without a height has no point to give.
             const bool no_height = height_missing && layout.target == CoordinateKind::geocentric &&
                                    !outcome.failed();
             const bool failed = outcome.failed() || no_height;
-            chunk.counts.count(failed, outcome.warned() && !no_height, outcome.misfit != nullptr);
+            chunk.counts.count(failed, outcome.warned() && !no_height, outcome.misfit != nullptr,
+                               outcome.fallback && !no_height);
             if (outcome.misfit != nullptr) {
                 add_message(&chunk.messages, context,
                             point_name(record, id) + ": does not fit the source system (" +
@@ -440,12 +426,13 @@ void format_chunk(Block *block, size_t chunk_index, const FormatContext &context
                                                                 : missing.normal);
                     noted.z = z_sound ? out[context.layer_z] : std::nan("");
                 }
-                append_noted(text, cells, noted);
+                append_noted(text, chunk.table[i - begin], cells, noted);
             } else if (failed) {
                 append_failure(&chunk.text, layout.points, id, reason);
             } else {
                 append_point(&chunk.text, layout.points, id, layout.target, out, missing);
-                if (outcome.warned()) {
+                // The code column marks what the point rests on.
+                if (outcome.warned() || outcome.fallback) {
                     chunk.text.push_back(layout.points.separator);
                     chunk.text.append(reason);
                 }

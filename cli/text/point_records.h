@@ -113,6 +113,9 @@ struct LayerRecord {
 
 struct Chunk {
     ChunkPoints points;
+    // Table files: each record of the chunk as parsed (by its index in the
+    // chunk), kept for formatting: a record is parsed once.
+    std::vector<TableRecord> table;
     ChunkResults results;
     std::string text;      // output lines
     std::string rejects;   // the header and the records not transformed, unchanged

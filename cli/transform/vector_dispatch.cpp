@@ -6,8 +6,11 @@
 
 #include "transform/point_layer_output.h"
 
-#if defined(LAGETRANS_HAVE_GDAL)
+#if defined(LAGETRANS_VECTOR_MODULE)
+#include "transform/vector_module.h"
+#elif defined(LAGETRANS_HAVE_GDAL)
 #include "vector/point_layer.h"
+#include "vector/vector_transform.h"
 #include "vector/vector_transform.h"
 #endif
 
@@ -40,7 +43,33 @@ bool is_vector_path(const std::string &path) {
     return false;
 }
 
-#if defined(LAGETRANS_HAVE_GDAL)
+#if defined(LAGETRANS_VECTOR_MODULE)
+
+bool vector_files_supported() { return true; }
+
+// GDAL is loaded here, with the module, and only here.
+int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &directory,
+                          const lagetrans::Transformation &transformation, std::FILE *err) {
+    std::string error;
+    const VectorModuleEntry entry = load_vector_module(&error);
+    if (entry == nullptr) {
+        report_to(err, "transform", request.input + ": " + error);
+        return kExitUsage;
+    }
+    return entry(&request, &directory, &transformation, err);
+}
+
+std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &request,
+                                                   std::FILE *err, std::string *error) {
+    const PointLayerModuleEntry entry = load_point_layer_module(error);
+    if (entry == nullptr) {
+        *error = request.path + ": " + *error;
+        return nullptr;
+    }
+    return std::unique_ptr<PointLayerOutput>(entry(&request, err, error));
+}
+
+#elif defined(LAGETRANS_HAVE_GDAL)
 
 bool vector_files_supported() { return true; }
 

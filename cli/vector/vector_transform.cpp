@@ -324,6 +324,7 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
     // The first vertex that fails by its code, that has a height-model
     // failure, that does not fit the source system (outcome.h).
     std::size_t failure = slot->count, warning = slot->count, unfit = slot->count;
+    bool fallback = false;  // a vertex by the seven parameters for want of a grid
     const char *misfit = nullptr;
     for (std::size_t v = 0; v < slot->count; ++v) {
         const std::size_t i = slot->first + v;
@@ -339,13 +340,14 @@ void VectorRun::finish_feature(BatchFeature *slot, OGRLayer *input, OutputLayer 
             warning == slot->count) {
             warning = v;
         }
+        fallback = fallback || vertex.fallback;
         if (vertex.misfit != nullptr && unfit == slot->count) {
             unfit = v;
             misfit = vertex.misfit;
         }
     }
     const bool failed = failure < slot->count || (request_.strict && unfit < slot->count);
-    totals_.count(failed, warning < slot->count, unfit < slot->count);
+    totals_.count(failed, warning < slot->count, unfit < slot->count, fallback);
 
     const std::string layer_name = input->GetName();
     const std::string where =

@@ -11,14 +11,27 @@
 //   double out[4];
 //   std::int32_t code = gk3_to_utm32.transform(5650000.25, 3500000.5, 100.0, out);
 //
-// The contract: for every point, a Transformation gives the same four output
-// doubles and the same result code as trans_dll with the same directory, the
-// same two Lagestatus numbers and the same height mode ("E" or "N"), to the
-// last bit, as long as the directory's files are unchanged. That holds for
-// every height-model path as well: a missing or broken "hoehe.ini", a grid
-// that breaks partway (points that read only lines before the break succeed,
-// points that reach it get trans_dll's code), points outside the grid, and
-// grid points without a value.
+// The contract: wherever no datum grid applies (a directory without
+// "grids.txt" or whose "grids.txt" lists no grid for the pair, or
+// TransformationOptions::grids an empty list), for every point a
+// Transformation gives the same four output doubles and the same result
+// code as trans_dll with the same directory, the same two Lagestatus
+// numbers and the same height mode ("E" or "N"), to the last bit, as long
+// as the directory's files are unchanged. That holds for every height-model
+// path as well: a missing or broken "hoehe.ini", a grid that breaks partway
+// (points that read only lines before the break succeed, points that reach
+// it get trans_dll's code), points outside the grid, and grid points
+// without a value.
+//
+// Datum grids: where NTv2 grids apply to a pair (from "grids.txt" or
+// given), they replace the seven-parameter datum shift for the position:
+// the source's geographic coordinates are shifted by the finest sub-grid
+// that holds them (bilinear; the inverse by iteration) to the target
+// datum's, which then take the target's projection. Heights stay those of
+// the seven-parameter path, to its bits: the grids are horizontal only. A
+// point outside every grid fails with kOutsideGrids; it is never quietly
+// given the seven parameters' position (only with grid_fallback, and then
+// marked with kGridFallback).
 //
 // A loaded Directory does not see later changes to its files: load it again
 // to pick them up.
@@ -97,7 +110,8 @@ private:
 
 // A height model whose grid would need more than kMaxGridValues values in
 // memory. The exports read such a file forward on every call; a Directory
-// refuses to hold it rather than allocate gigabytes.
+// does not hold it rather than allocate gigabytes, and a Transformation
+// whose points would need it throws this.
 class LAGETRANS_PREPARED_API LimitError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -119,6 +133,52 @@ private:
 // Most grid values a loaded height model holds (about 0.9 GB).
 constexpr std::int64_t kMaxGridValues = 100'000'000;
 
+// Longest directory text the library takes, in bytes.
+constexpr std::size_t kMaxDirectoryBytes = 99;
+
+// The library's version, "MAJOR.MINOR.PATCH".
+LAGETRANS_PREPARED_API const char *version() noexcept;
+
+// A datum grid (NTv2) that cannot be used: the file cannot be opened or
+// read, is larger than kMaxGridFileBytes, or is no NTv2 grid that the
+// reader can hold (cut short, counts that disagree with sizes, extents or
+// steps that make no grid, shifts that are not finite or beyond a degree, a
+// missing parent or a cycle of parents, a child beyond its parent); or the
+// list "grids.txt" holds a line that is neither comment nor grid line.
+// what() is "<file>: <reason>".
+class LAGETRANS_PREPARED_API GridError : public std::runtime_error {
+public:
+    GridError(std::string file, std::string reason);
+
+    const std::string &file() const noexcept { return file_; }
+    const std::string &reason() const noexcept { return reason_; }
+
+private:
+    std::string file_;
+    std::string reason_;
+};
+
+// Largest grid file that is read (256 MiB). The whole file is read once;
+// of it, the shifts are held, 8 bytes a node, at most half the file's size.
+constexpr std::int64_t kMaxGridFileBytes = std::int64_t{256} << 20;
+
+// Result codes of the datum grids (no usable point, like 1 to 999). The
+// seven exports never give them; message() has their German texts.
+constexpr std::int32_t kOutsideGrids = 801;       // outside every grid of the pair
+constexpr std::int32_t kGridNoConvergence = 802;  // inverse shift did not settle
+// Added to the code of a point that lies outside every grid of the pair
+// and was transformed with the seven parameters instead, which happens
+// only with TransformationOptions::grid_fallback: 2000 for such a point,
+// 3000 + c when the height model also gave c. The point is complete.
+constexpr std::int32_t kGridFallback = 2000;
+
+// Whether a code marks a point transformed by the seven parameters for
+// want of a grid, and the code it would have without that mark.
+constexpr bool is_grid_fallback(std::int32_t code) noexcept { return code >= kGridFallback; }
+constexpr std::int32_t without_grid_fallback(std::int32_t code) noexcept {
+    return code >= kGridFallback ? code - kGridFallback : code;
+}
+
 // The German message text of a result code (UTF-8), naming file where the
 // text names a file, exactly as transfm_dll composes it; empty for a code
 // without a text.
@@ -129,7 +189,9 @@ LAGETRANS_PREPARED_API std::string message(std::int32_t code, const std::string 
 // is this text.
 LAGETRANS_PREPARED_API std::string describe_code(std::int32_t code, const std::string &file = "");
 
-// What the result code of a point means for the point.
+// What the result code of a point means for the point. A code marked with
+// kGridFallback (2000 and 3000 + c) is classed as the code without the mark
+// (success, or a height-model failure); is_grid_fallback tells the mark.
 enum class CodeClass {
     success,              // 0 (and, as trans_dll takes them, results below 0)
     failed,               // 1 to 999: no usable point; the output is all 0
@@ -170,6 +232,32 @@ struct System {
     std::int32_t zone_number = 0;  // the zone number as read in the target role
 };
 
+// A definition file as read in one role: the source role takes the first
+// number of every datum line, the target role the second and the zone
+// number (as transla_dll and translz_dll read it).
+enum class Role { source, target };
+
+struct Definition {
+    std::int32_t code = 0;      // result of reading it in this role; 0 fine
+    std::string name;           // system name (UTF-8), as far as it was read
+    std::string ellipsoid;      // ellipsoid name (UTF-8), as far as it was read
+    std::string type;           // projection type (UTF-8), as far as it was read
+    SystemKind kind = SystemKind::unknown;
+    std::int32_t zone_number = 0;  // target role: the zone number, as far as read
+    // The definition record on code 0, in the order of lagetrans.h
+    // (LAGETRANS_ORIGIN_LAT ... LAGETRANS_INTER_REF_Z); empty otherwise.
+    std::vector<double> record;
+};
+
+// Something a Directory passed over while loading: a line of "crs.txt" that
+// it cannot use, a file it cannot read, a height model too large to hold.
+// None of them fails the load.
+struct LoadNote {
+    std::string file;       // path of the file concerned, as opened
+    std::int64_t line = 0;  // its 1-based line, 0 for the file as a whole
+    std::string text;       // what was passed over and why (English, UTF-8)
+};
+
 // An area of use: where the points of a system lie, as longitudes from
 // west to east and latitudes from south to north, in degrees on the
 // system's own datum (the few hundred metres between the datums do not
@@ -183,14 +271,6 @@ struct Extent {
         return longitude >= west && longitude <= east && latitude >= south &&
                latitude <= north;
     }
-};
-
-// A line of an optional file of the directory ("extents.txt", ...) that
-// could not be used and was passed over: which file, which line, and why.
-struct LoadNote {
-    std::string file;       // path as opened
-    std::int64_t line = 0;  // 1-based
-    std::string text;       // English, such as "west is not a number"
 };
 
 // How well points fit one system of a directory as their source: how many
@@ -217,29 +297,133 @@ enum class HeightMode {
     normal        // input heights are normal heights ("N")
 };
 
+// How a Transformation evaluates its points (docs/evaluation.md).
+//
+// reference: the exports' evaluation, bit for bit trans_dll's results (the
+//   contract above). Every series is summed to its tolerance and the complex
+//   and geodesic relations are solved by iteration. Choose it wherever
+//   results are compared with, or stored beside, coordinates that trans_dll
+//   computed, and wherever results must be reproducible to the last bit.
+// fast: the same steps in the same order with kernels of fixed cost for the
+//   costly ones: Gauss-Krueger and UTM by Krüger's series in the third
+//   flattening (sixth order, Clenshaw summation, through the conformal
+//   latitude), Soldner by Karney's geodesic series, geocentric to
+//   geographic coordinates by two passes of Bowring's formula (also inside
+//   the height model); the normal-height iteration keeps its structure and
+//   calls these kernels. About four times faster per point; for bulk work where
+//   nanometres do not matter.
+//
+// The accuracy contract of fast:
+// - Each fast projection is within 10 nm and 1e-13 rad of the exact one
+//   (GeographicLib's TransverseMercatorExact to 6 degrees from the central
+//   meridian, its CassiniSoldner to 2 degrees from the origin), on every
+//   ellipsoid of the earth; the reference evaluation is within 20 nm
+//   (forward) and 3.2e-13 rad (inverse) of the exact transverse Mercator and
+//   0.014 mm of the exact Soldner.
+// - So against the reference a point differs, over the example systems'
+//   areas, by at most 0.02 mm in position where a Soldner system is
+//   involved, 3 µm and 2.5e-11 degrees where the source is a Gauss-Krueger
+//   system (the reference's inverse latitude), 1 µm and 1e-11 degrees
+//   otherwise, and 1 µm in heights.
+// - Every point that the reference transforms, the fast evaluation
+//   transforms, with the same code (0, or from 1000 on). A fast kernel
+//   always ends, so a point far outside every system's area on which a
+//   reference series gives up (501, 403) may be transformed; a kernel that
+//   gives no finite coordinates fails with the code of the reference's step
+//   (501, 303, 403, 203, 206).
+// - A point gives the same bits alone, in a batch and on any number of
+//   threads. Builds by other compilers or maths libraries may differ in the
+//   last bits (GCC and clang 14 agree bit for bit on Debian 12).
+// - An ellipsoid whose third flattening is negative or exceeds 0.02 (none
+//   of the earth's) keeps the reference kernels.
+enum class Evaluation { reference, fast };
+
+// How a Transformation is computed beside its two systems.
+struct TransformationOptions {
+    HeightMode heights = HeightMode::ellipsoidal;
+    Evaluation evaluation = Evaluation::reference;
+    // The datum grids: nullopt, as the directory's "grids.txt" says; an
+    // empty list, the seven parameters (trans_dll's bits); else these NTv2
+    // files (paths as given), in priority order, each shifting from the
+    // source's datum to the target's; a file whose ellipsoids (MAJOR_F,
+    // MINOR_F, MAJOR_T, MINOR_T) are the target's and the source's runs the
+    // other way and is applied inverse.
+    std::optional<std::vector<std::string>> grids;
+    // A point outside every grid of the pair is transformed with the seven
+    // parameters and marked (kGridFallback) instead of failing with
+    // kOutsideGrids.
+    bool grid_fallback = false;
+};
+
+// The extent of a grid: the bounds of its top-level sub-grids, degrees,
+// longitudes positive east.
+struct GridExtent {
+    double south = 0;
+    double north = 0;
+    double west = 0;
+    double east = 0;
+};
+
+// One grid of a datum step.
+struct DatumGrid {
+    std::string path;          // as opened
+    bool inverse = false;      // applied from its target datum to its source datum
+    std::string source_datum;  // SYSTEM_F of the file
+    std::string target_datum;  // SYSTEM_T of the file
+    std::size_t subgrids = 0;
+    GridExtent extent;
+};
+
+// How a Transformation moves a point between the two datums: by the seven
+// parameters of the definition files (no grids), or by these grids, tried
+// in order per point.
+struct DatumStep {
+    std::vector<DatumGrid> grids;  // empty: the seven parameters
+    bool grid_fallback = false;    // points outside every grid: seven parameters, marked
+};
+
+// A description in English on one or more lines, such as
+// "grid BETA2007.gsb (DHDN90 -> ETRS89), forward, 47.00..55.50 N, 5.50..15.50 E".
+LAGETRANS_PREPARED_API std::string describe(const DatumStep &step);
+
+class Directory;
+
 namespace detail {
 struct LoadedDirectory;
 struct PreparedPair;
+// A Directory of loaded data (for the library's own tests).
+Directory directory_of(std::shared_ptr<const LoadedDirectory> data);
 }  // namespace detail
 
-// A directory of reference systems, read once: the catalogue "DEFAULT",
-// every definition file it names (".tra", or ".tr0" when the catalogue says
-// they are scrambled) in both roles, the height model "hoehe.ini" and the
-// optional files "crs.txt" and "extents.txt". The catalogue, definition
-// files and height model are read through the same readers as the exports
-// use. A line of an optional file that cannot be used is passed over and
-// named in notes().
+// A directory of reference systems, read once: the catalogue "DEFAULT"
+// first, every definition file it names (".tra", or ".tr0" when the
+// catalogue says they are scrambled) in both roles, the height model
+// "hoehe.ini" and the optional files "crs.txt", "extents.txt" and
+// "grids.txt" with the grid files it lists. Everything but the grids is
+// read through the same readers as the exports use.
 //
 // A definition file that cannot be read, or a missing or broken height
 // model, is no failure of the load: it is remembered and reported, with
-// trans_dll's code, by the Transformation or the points that need it.
+// trans_dll's code, by the Transformation or the points that need it. So is
+// a faulty "grids.txt" or a grid file it lists that cannot be used: the
+// Transformations that would use them throw GridError naming the file. A
+// height model too large to hold is reported by LimitError from the
+// Transformations whose points would read it, and in notes().
+//
+// "grids.txt" lists one grid per line: the file (relative to the directory
+// or absolute; in double quotes when it holds blanks), the Lagestatus on its
+// source datum, "->", the Lagestatus on its target datum. A line applies to
+// a pair (s, t) forward when s is on its source side and t on its target
+// side, inverse when t is on its source side and s on its target side; the
+// lines that apply are tried in file order per point. Blank lines and lines
+// starting with # are comments.
 class LAGETRANS_PREPARED_API Directory {
 public:
-    // Reads the directory (at most 99 bytes; "." is the working directory).
-    // Throws Error with the catalogue's code when the catalogue cannot be
-    // read, LimitError for a height model too large to hold,
-    // std::invalid_argument for a path that the library cannot take whole
-    // (longer than 99 bytes, or holding a NUL byte), std::bad_alloc.
+    // Reads the directory (at most kMaxDirectoryBytes bytes; "." is the
+    // working directory). Throws Error with the catalogue's code when the
+    // catalogue cannot be read, std::invalid_argument for a path that the
+    // library cannot take whole (too long, or holding a NUL byte),
+    // std::bad_alloc.
     explicit Directory(const std::string &path);
 
     // The directory text as given.
@@ -255,6 +439,10 @@ public:
     // The first entry with this Lagestatus, or nullptr.
     const System *find(std::int32_t lagestatus) const noexcept;
 
+    // The definition file of the first entry with this Lagestatus as read
+    // in role, or nothing when the catalogue does not list it.
+    std::optional<Definition> definition(std::int32_t lagestatus, Role role) const;
+
     // 1 when the definition files are scrambled (".tr0").
     std::int32_t scrambled_flag() const noexcept;
 
@@ -263,13 +451,14 @@ public:
     // missing or does not list it.
     std::optional<std::string> crs(std::int32_t lagestatus) const;
 
+    // What the load passed over, in the order met: lines of crs.txt,
+    // extents.txt and grids.txt it cannot use, files it cannot read, a
+    // height model too large to hold.
+    const std::vector<LoadNote> &notes() const noexcept;
+
     // The area of use of a Lagestatus from the optional file "extents.txt"
     // of the directory (see data/systems/extents.txt), or nothing.
     std::optional<Extent> extent(std::int32_t lagestatus) const;
-
-    // The lines of the optional files that were passed over, in file and
-    // line order. A directory without faults has none.
-    const std::vector<LoadNote> &notes() const noexcept;
 
     // The Lagestatus a name of a system stands for, as users name systems:
     // a number ("103") is a Lagestatus, as it is (whether the catalogue
@@ -295,13 +484,16 @@ public:
     // fit for every system of the catalogue whose definition can be read
     // (each Lagestatus once), best first: the larger of the two shares, the
     // points as given before exchanged, a system with an area of use before
-    // one without, the narrower area first, then catalogue order. Each point costs a few
-    // microseconds per system: pass a sample of a large file.
+    // one without, the narrower area first, then catalogue order. Each
+    // point costs a few microseconds per system: pass a sample of a large
+    // file.
     std::vector<SystemFit> fits(std::size_t count, const double *x, const double *y,
                                 const double *h) const;
 
 private:
+    Directory() = default;
     friend class Transformation;
+    friend Directory detail::directory_of(std::shared_ptr<const detail::LoadedDirectory> data);
     std::shared_ptr<const detail::LoadedDirectory> data_;
 };
 
@@ -345,8 +537,8 @@ enum class NanHeight {
     // geocentric target X, Y and Z, which all rest on the height); the code
     // is that of the position alone (no height model stands behind it). The
     // position then lacks the effect of the height through the datum shift:
-    // 1.5 to 3 mm per 100 m of height between DHDN and ETRS89 with
-    // EPSG:1776, nothing within one datum.
+    // 1.5 to 3 mm per 100 m of height between DHDN and ETRS89 with the seven
+    // parameters of EPSG:1776, nothing with a datum grid or within one datum.
     // For a geocentric source h is Z, a coordinate, and is taken as given.
     missing
 };
@@ -358,14 +550,23 @@ class LAGETRANS_PREPARED_API Transformation {
 public:
     // Looks both systems up as trans_dll does: the source is found (93 when
     // the catalogue does not list it) and its definition checked, then the
-    // target. Throws Error with trans_dll's code and file on failure.
+    // target. Throws Error with trans_dll's code and file on failure, and
+    // LimitError when the points would read a height model that the
+    // directory could not hold.
     Transformation(const Directory &directory, std::int32_t source_lagestatus,
                    std::int32_t target_lagestatus,
                    HeightMode heights = HeightMode::ellipsoidal);
+    // The same with options. After the two systems, the grids are found:
+    // throws GridError for a grid of the pair that cannot be used (or a
+    // "grids.txt" with a faulty line, when the options take the grids
+    // from it).
+    Transformation(const Directory &directory, std::int32_t source_lagestatus,
+                   std::int32_t target_lagestatus, const TransformationOptions &options);
 
     const System &source() const noexcept;
     const System &target() const noexcept;
     HeightMode height_mode() const noexcept;
+    Evaluation evaluation() const noexcept;
     // The path of the directory's height model, as named in messages for
     // codes from 1000 on.
     std::string height_model_path() const;
@@ -373,6 +574,8 @@ public:
     std::int32_t source_height_flag() const noexcept;
     std::int32_t target_height_flag() const noexcept;
     HeightDependence height_dependence() const noexcept;
+    // The datum step: the seven parameters or the grids, and how.
+    const DatumStep &datum_step() const noexcept;
 
     // Whether the input point (x, y, h as transform takes it) fits the
     // source system. Reads nothing; the transformation itself does not

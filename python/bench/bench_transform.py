@@ -4,7 +4,8 @@
 
 DHDN Gauss-Krueger zone 3 (Lagestatus 103) to ETRS89 / UTM zone 32
 (432), ellipsoidal heights, on points spread over zone 3 in Germany:
-lagetrans on one thread and on all threads, and pyproj's Transformer with
+lagetrans in both evaluations on one thread and on all threads, and
+pyproj's Transformer with
 the same seven-parameter Helmert pipeline as the C++ comparisons with PROJ
 (tests/reference/proj_transformation_test.cpp): inverse Gauss-Krueger on
 Bessel, geocentric, Helmert DHDN -> ETRS89 (EPSG:1776, coordinate frame),
@@ -58,12 +59,19 @@ def main() -> None:
     eastings = generator.uniform(3_330_000.0, 3_670_000.0, arguments.points)
     heights = generator.uniform(-50.0, 3000.0, arguments.points)
 
-    transformer = lagetrans.Transformer(103, 432)
+    # The seven parameters, as the PROJ pipeline (the example systems shift
+    # DHDN to ETRS89 by BeTA2007 otherwise).
+    transformer = lagetrans.Transformer(103, 432, grids=False)
+    fast = lagetrans.Transformer(103, 432, evaluation="fast", grids=False)
     proj = pyproj.Transformer.from_pipeline(PIPELINE)
 
     one_time, one = best_of(arguments.repeat, lambda: transformer.transform(
         northings, eastings, heights, threads=1))
     all_time, every = best_of(arguments.repeat, lambda: transformer.transform(
+        northings, eastings, heights, threads=None))
+    fast_one_time, fast_one = best_of(arguments.repeat, lambda: fast.transform(
+        northings, eastings, heights, threads=1))
+    fast_all_time, _ = best_of(arguments.repeat, lambda: fast.transform(
         northings, eastings, heights, threads=None))
     proj_time, (proj_e, proj_n, proj_h) = best_of(
         arguments.repeat, lambda: proj.transform(eastings, northings, heights))
@@ -77,12 +85,17 @@ def main() -> None:
           f"best of {arguments.repeat}; {os.cpu_count()} cores, "
           f"lagetrans {lagetrans.__version__}, pyproj {pyproj.__version__}, "
           f"PROJ {pyproj.proj_version_str}")
-    rows = [("lagetrans, 1 thread", one_time), ("lagetrans, all threads", all_time),
+    rows = [("lagetrans fast, 1 thread", fast_one_time),
+            ("lagetrans fast, all", fast_all_time),
+            ("lagetrans, 1 thread", one_time), ("lagetrans, all threads", all_time),
             ("pyproj Transformer", proj_time)]
     for name, seconds in rows:
         print(f"  {name:24s} {seconds:8.3f} s  {arguments.points / seconds / 1e6:7.2f} M points/s"
               f"  {proj_time / seconds:5.2f} x pyproj")
     print(f"  largest difference to pyproj: {difference * 1000:.3f} mm")
+    fast_difference = max(np.abs(fast_one.x - one.x).max(), np.abs(fast_one.y - one.y).max(),
+                          np.abs(fast_one.h - one.h).max())
+    print(f"  largest difference fast - reference: {fast_difference * 1e6:.3f} um")
 
 
 if __name__ == "__main__":

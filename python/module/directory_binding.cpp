@@ -8,7 +8,6 @@
 
 #include "bindings.h"
 #include "lagetrans/prepared.hpp"
-#include "system_tuple.h"
 
 namespace py = pybind11;
 
@@ -26,13 +25,14 @@ void bind_directory(py::module_ &module) {
                                    return py::bytes(directory.catalogue_path());
                                })
         .def_property_readonly("scrambled_flag", &lagetrans::Directory::scrambled_flag)
-        .def("systems",
+        .def("systems", &lagetrans::Directory::systems)
+        .def("notes",
              [](const lagetrans::Directory &directory) {
-                 py::list systems;
-                 for (const lagetrans::System &system : directory.systems()) {
-                     systems.append(system_tuple(system));
+                 py::list notes;
+                 for (const lagetrans::LoadNote &note : directory.notes()) {
+                     notes.append(py::make_tuple(py::bytes(note.file), note.line, note.text));
                  }
-                 return systems;
+                 return notes;
              })
         .def(
             "crs",

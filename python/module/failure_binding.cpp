@@ -4,7 +4,8 @@
 // (code, file, text, lagestatus); file and text are bytes, since a file
 // name need not be UTF-8 and the text names the file. The Python layer
 // turns it into lagetrans.LoadError. A lagetrans::LimitError becomes
-// _lagetrans.LimitFailure with its English text.
+// _lagetrans.LimitFailure with its English text, a lagetrans::GridError
+// _lagetrans.GridFailure with (file bytes, reason).
 #include <pybind11/pybind11.h>
 
 #include <exception>
@@ -31,6 +32,9 @@ void translate_failure(std::exception_ptr failure) {
                                               py::bytes(error.text()), error.lagestatus()));
     } catch (const lagetrans::LimitError &error) {
         raise_module_exception("LimitFailure", py::make_tuple(std::string(error.what())));
+    } catch (const lagetrans::GridError &error) {
+        raise_module_exception("GridFailure",
+                               py::make_tuple(py::bytes(error.file()), error.reason()));
     }
 }
 
@@ -39,6 +43,7 @@ void translate_failure(std::exception_ptr failure) {
 void bind_failures(py::module_ &module) {
     py::exception<lagetrans::Error>(module, "LoadFailure", PyExc_RuntimeError);
     py::exception<lagetrans::LimitError>(module, "LimitFailure", PyExc_MemoryError);
+    py::exception<lagetrans::GridError>(module, "GridFailure", PyExc_OSError);
     py::register_exception_translator(&translate_failure);
 
     module.def(

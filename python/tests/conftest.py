@@ -27,17 +27,27 @@ def bits(array) -> np.ndarray:
     return np.ascontiguousarray(array, dtype=np.float64).view(np.uint64)
 
 
+def _without_grids(target: Path) -> Path:
+    """A copy of the example systems without their datum grids (grids.txt
+    and the grid files left out): every pair then takes the seven
+    parameters and gives trans_dll's bits."""
+    shutil.copytree(lagetrans.default_systems(), target,
+                    ignore=shutil.ignore_patterns("grids.txt", "*.gsb"))
+    return target
+
+
 @pytest.fixture(scope="session")
-def directory() -> lagetrans.Directory:
-    return lagetrans.Directory()
+def directory(tmp_path_factory) -> lagetrans.Directory:
+    """The example systems without their datum grids, for the comparisons
+    with trans_dll."""
+    return lagetrans.Directory(_without_grids(tmp_path_factory.mktemp("sys") / "s"))
 
 
 @pytest.fixture
 def systems_copy(tmp_path_factory) -> Path:
-    """A copy of the example systems in a short path, to change."""
-    target = tmp_path_factory.mktemp("sys") / "s"
-    shutil.copytree(lagetrans.default_systems(), target)
-    return target
+    """A copy of the example systems without their datum grids in a short
+    path, to change."""
+    return _without_grids(tmp_path_factory.mktemp("sys") / "s")
 
 
 class Exports:

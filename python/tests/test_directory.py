@@ -1,6 +1,7 @@
 """Directories: the catalogue's systems, the CRS file, load failures."""
 
 import os
+from pathlib import Path
 
 import pytest
 
@@ -34,8 +35,10 @@ def test_catalogue_order_and_lookup(directory):
     assert not directory.scrambled
 
 
-def test_default_directory_is_the_packaged_copy(directory):
+def test_default_directory_is_the_packaged_copy():
+    directory = lagetrans.Directory()
     assert directory.path == lagetrans.default_systems()
+    assert os.path.isfile(os.path.join(directory.path, "BETA2007.gsb"))
     assert os.path.isfile(os.path.join(directory.path, "hoehe.ini"))
     assert directory.catalogue_path == os.path.join(directory.path, "DEFAULT")
 
@@ -88,3 +91,34 @@ def test_path_the_library_cannot_take():
         lagetrans.Directory("/" + "x" * 120)
     with pytest.raises(ValueError):
         lagetrans.Directory("data\0systems")
+
+
+def test_system_kind_is_the_libraries_reading_of_the_type(systems_copy):
+    # A type with text after the keyword is of the keyword's kind.
+    path = systems_copy / "etrs89_xyz.tra"
+    path.write_bytes(path.read_bytes().replace(b'"Geozentrisch"', b'"Geozentrisch (ETRS89)"'))
+    loaded = lagetrans.Directory(systems_copy)
+    kinds = {s.lagestatus: s.kind for s in loaded}
+    assert kinds[103] is lagetrans.SystemKind.GAUSS_KRUEGER
+    assert kinds[900] is lagetrans.SystemKind.GEOGRAPHIC
+    assert kinds[950] is lagetrans.SystemKind.SOLDNER
+    assert kinds[911] is lagetrans.SystemKind.GEOCENTRIC
+    assert loaded.find(911).type != "Geozentrisch" and loaded.find(911).geocentric
+    assert not loaded.find(910).geocentric
+
+
+def test_load_notes_name_what_crs_txt_passes_over(systems_copy):
+    assert lagetrans.Directory(systems_copy).notes == ()
+    (systems_copy / "crs.txt").write_text("103 EPSG:31467\nzone 3\n103 EPSG:1\n")
+    file = str(systems_copy / "crs.txt")
+    assert lagetrans.Directory(systems_copy).notes == (
+        lagetrans.LoadNote(file, 2, "not a Lagestatus and a reference system, passed over"),
+        lagetrans.LoadNote(file, 3, "Lagestatus 103 again (line 1 gives it), passed over"),
+    )
+
+
+def test_version_is_the_libraries():
+    cmake = (Path(__file__).resolve().parents[2] / "CMakeLists.txt")
+    if cmake.is_file():
+        assert f"project(lagetrans VERSION {lagetrans.__version__} " in cmake.read_text()
+    assert lagetrans.__version__.count(".") == 2

@@ -145,3 +145,13 @@ def test_collections_and_empty_geometries(gk3_utm32):
     assert lagetrans.geo.transform(Polygon(), gk3_utm32).is_empty
     with pytest.raises(TypeError):
         lagetrans.geo.transform([(1.0, 2.0)], gk3_utm32)
+
+
+def test_fast_transformer_passes_through(directory):
+    fast = lagetrans.Transformer(103, 432, directory, evaluation="fast")
+    polygon = Polygon(SHELL, HOLES)
+    result = lagetrans.geo.transform(polygon, fast)
+    for before, after in zip(vertices(polygon), vertices(result)):
+        expected = fast.transform(before[:, 1], before[:, 0], before[:, 2])
+        assert np.array_equal(bits(after[:, 0]), bits(expected.y))
+        assert np.array_equal(bits(after[:, 1]), bits(expected.x))

@@ -127,7 +127,7 @@ def test_errors_raise_names_the_first_failing_point(gk3_utm32):
 def test_height_model_failure_keeps_the_point(systems_copy):
     (systems_copy / "hoehe.ini").unlink()
     normal = lagetrans.Transformer(103, 432, systems_copy, heights="normal")
-    with_model = lagetrans.Transformer(103, 432, heights="normal")
+    with_model = lagetrans.Transformer(103, 432, heights="normal", grids=False)
     assert normal.height_dependence == (True, False)
     result = normal.transform([NORTHING, np.nan], EASTING, HEIGHT)
     assert result.code.tolist() == [1110, 303]
@@ -196,6 +196,8 @@ def test_arguments_checked(gk3_utm32, directory):
     with pytest.raises(ValueError):
         lagetrans.Transformer(103, 432, directory, heights="orthometric")
     with pytest.raises(ValueError):
+        lagetrans.Transformer(103, 432, directory, evaluation="quick")
+    with pytest.raises(ValueError):
         gk3_utm32.transform(NORTHING, EASTING, errors="ignore")
     with pytest.raises(ValueError):
         gk3_utm32.transform(NORTHING, EASTING, threads=-1)
@@ -210,6 +212,7 @@ def test_properties(gk3_utm32, directory):
     assert gk3_utm32.target.lagestatus == 432
     assert (gk3_utm32.source_crs, gk3_utm32.target_crs) == ("EPSG:31467", "EPSG:4647")
     assert gk3_utm32.heights == "ellipsoidal"
+    assert gk3_utm32.evaluation == "reference"
     assert gk3_utm32.height_dependence == (False, True)
     assert gk3_utm32.directory is directory
     assert lagetrans.Transformer(100, 489).directory.path == lagetrans.default_systems()
@@ -223,3 +226,29 @@ def test_check_source(gk3_utm32):
         lagetrans.SourceFit.NOT_FINITE, lagetrans.SourceFit.BEYOND_QUADRANT]
     assert gk3_utm32.check_source(NORTHING, EASTING) is lagetrans.SourceFit.FITS
     assert "zone" in lagetrans.SourceFit.WRONG_ZONE.description
+
+
+@pytest.mark.parametrize("source, target, heights, x0, y0, tolerance", [
+    (103, 432, "ellipsoidal", 5650000.0, 3500000.0, 3e-6),   # GK 3 -> UTM 32
+    (950, 104, "ellipsoidal", 20000.0, 40000.0, 2e-5),       # Soldner -> GK 4
+    (910, 432, "normal", 51.0, 10.0, 1e-6),                  # the normal-height iteration
+])
+def test_fast_evaluation_agrees_with_the_reference(directory, source, target, heights, x0, y0,
+                                                   tolerance):
+    reference = lagetrans.Transformer(source, target, directory, heights)
+    fast = lagetrans.Transformer(source, target, directory, heights, evaluation="fast")
+    assert fast.evaluation == "fast" and "evaluation='fast'" in repr(fast)
+    step = 0.5 if x0 < 100 else 20000.0
+    x, y = np.meshgrid(x0 + step * np.arange(-4, 5), y0 + step * np.arange(-4, 5))
+    h = np.full(x.shape, 250.0)
+    expected = reference.transform(x, y, h)
+    result = fast.transform(x, y, h, threads=3)
+    assert np.array_equal(result.code, expected.code)
+    assert np.all(result.code == 0)
+    assert np.max(np.abs(result.x - expected.x)) <= tolerance
+    assert np.max(np.abs(result.y - expected.y)) <= tolerance
+    assert np.max(np.abs(result.h - expected.h)) <= 1e-6
+    assert np.max(np.abs(result.H - expected.H)) <= 1e-6
+    # A point alone gives the bits it has in the batch.
+    single = fast.transform(x[1, 2], y[1, 2], h[1, 2])
+    assert [bits(v) for v in single[:4]] == [bits(v[1, 2]) for v in result[:4]]

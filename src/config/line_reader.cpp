@@ -2,20 +2,13 @@
 
 #include <climits>
 
+#include "config/scrambling.h"
 #include "config/text_file.h"
 
 namespace {
 
 // Blank characters of the C locale.
-inline bool is_blank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The byte that a stored byte s at position p stands for, key K >= 1.
-inline unsigned char descramble(unsigned char s, std::int64_t p, std::int32_t key) {
-    const std::int64_t value = static_cast<std::int64_t>(s) + (p % key) - key + 1;
-    return static_cast<unsigned char>(((value % 256) + 256) % 256);
-}
+inline bool is_blank(int c) { return c != EOF && is_scrambling_blank(static_cast<unsigned char>(c)); }
 
 // Reads the rest of a line as fgets would into line[start...], up to and
 // including the line feed, until the buffer holds 999 characters. Returns
@@ -37,7 +30,7 @@ int first_significant_character(std::FILE *file, std::int32_t config_key) {
     for (;;) {
         int c = text_getc(file);
         if (c == EOF) return EOF;
-        if (config_key > 0 && c != '\n') c = descramble(static_cast<unsigned char>(c), 0, config_key);
+        if (config_key > 0 && c != '\n') c = descramble_byte(static_cast<unsigned char>(c), 0, config_key);
         if (!is_blank(c)) return c;
     }
 }
@@ -60,7 +53,7 @@ int read_config_line(std::FILE *file, char *line, std::int32_t config_key) {
 
     if (config_key > 0) {
         for (int p = 1; line[p] != '\0' && line[p] != '\n'; ++p) {
-            line[p] = static_cast<char>(descramble(static_cast<unsigned char>(line[p]), p, config_key));
+            line[p] = static_cast<char>(descramble_byte(static_cast<unsigned char>(line[p]), p, config_key));
         }
     }
     return c == '"' ? kQuotedDataLine : kDataLine;

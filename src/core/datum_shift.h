@@ -23,4 +23,18 @@ DatumParameters datum_parameters_of_record(const double *record);
 // P' from P (both X, Y, Z; may be the same array). Cannot fail.
 void similarity_transform(const DatumParameters &parameters, const double *p, double *p_out);
 
+// A parameter set with its rotation matrices taken, as similarity_transform
+// takes them first on every call, for callers that apply one set to many
+// points: apply_similarity gives similarity_transform's results to the
+// last bit.
+struct PreparedSimilarity {
+    DatumParameters parameters;
+    double rotation[3][3];        // of the first stage
+    bool second_stage;            // the second stage is switched on
+    double inter_rotation[3][3];  // of the second stage, where it is on
+};
+
+void prepare_similarity(const DatumParameters &parameters, PreparedSimilarity *prepared);
+void apply_similarity(const PreparedSimilarity &prepared, const double *p, double *p_out);
+
 #endif

@@ -42,9 +42,7 @@ std::int32_t geocentric_to_geographic(double a, double b, double x, double y, do
     const double ep2 = ((a * a - b * b) / b) / b;
     const double c = a * a / b;
 
-    // The longitude comes from the arc sine, so it is right for |lambda| < 90
-    // degrees only (points with X > 0).
-    const double lambda = std::asin(y / p);
+    const double lambda = geocentric_longitude(y, p);
 
     // t = tan(phi); its value on the sphere through the point, a^2 Z / (b^2 p),
     // starts the iteration.

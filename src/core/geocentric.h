@@ -5,6 +5,7 @@
 #ifndef LAGETRANS_CORE_GEOCENTRIC_H
 #define LAGETRANS_CORE_GEOCENTRIC_H
 
+#include <cmath>
 #include <cstdint>
 
 // Closed form; cannot fail. xyz receives X, Y, Z.
@@ -15,5 +16,11 @@ void geographic_to_geocentric(double a, double b, double phi, double lambda, dou
 // receives phi, lambda, h; on 90 (no convergence) plh is not written.
 std::int32_t geocentric_to_geographic(double a, double b, double x, double y, double z,
                                       double *plh);
+
+// The longitude of a point at distance p > 0 from the polar axis, from the
+// arc sine of y/p: right for |lambda| < 90 degrees only (points with X > 0),
+// which every system of the library lies within. Both conversions to
+// geographic coordinates take it from here.
+inline double geocentric_longitude(double y, double p) { return std::asin(y / p); }
 
 #endif

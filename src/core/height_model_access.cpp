@@ -5,9 +5,10 @@
 
 namespace {
 
-std::int32_t file_undulation(const void *model, double longitude, double latitude,
-                             double *undulation) {
-    return compute_undulation(static_cast<const char *>(model), longitude, latitude, undulation);
+std::int32_t file_undulation(const void *model, PipelineEvaluation evaluation, double longitude,
+                             double latitude, double *undulation) {
+    return compute_undulation_by(evaluation, static_cast<const char *>(model), longitude,
+                                 latitude, undulation);
 }
 
 std::int32_t file_bessel_axes(const void *model, double *a_bessel, double *b_bessel) {

@@ -10,12 +10,15 @@
 
 #include <cstdint>
 
+#include "core/evaluation.h"
+
 struct HeightModelAccess {
     // Undulation of the Bessel datum at (longitude, latitude), radians on
-    // the Bessel ellipsoid, as compute_undulation gives it: result 0 or the
-    // height model's code, *undulation 0 on every failure.
-    std::int32_t (*undulation)(const void *model, double longitude, double latitude,
-                               double *undulation);
+    // the Bessel ellipsoid, as compute_undulation_by gives it in the
+    // evaluation: result 0 or the height model's code, *undulation 0 on
+    // every failure.
+    std::int32_t (*undulation)(const void *model, PipelineEvaluation evaluation, double longitude,
+                               double latitude, double *undulation);
     // Semi-axes of the Bessel ellipsoid from the head of the model, as
     // read_bessel_axes gives them: result 0, 1110, 1100, 1027 or 1028.
     std::int32_t (*bessel_axes)(const void *model, double *a_bessel, double *b_bessel);

@@ -5,7 +5,6 @@
 
 #include "config/line_reader.h"
 #include "config/text_file.h"
-#include "core/geocentric.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ std::int32_t read_positive_length(std::FILE *file, std::int32_t config_key,
 // The undulation of the Bessel datum at (lambda, phi), radians, and the
 // Bessel semi-axes, from the context's height model.
 std::int32_t undulation_at(const HeightContext *context, double lambda, double phi, double *n) {
-    return context->model->undulation(context->model->model, lambda, phi, n);
+    return context->model->undulation(context->model->model, context->evaluation, lambda, phi, n);
 }
 
 std::int32_t bessel_axes_of(const HeightContext *context, double *a_bessel, double *b_bessel) {
@@ -133,8 +132,8 @@ std::int32_t second_height_step(const HeightContext *context, const double *hub_
     }
 
     double plh_bessel[3];
-    const std::int32_t code = geocentric_to_geographic(a_bessel, b_bessel, hub_xyz[0],
-                                                       hub_xyz[1], hub_xyz[2], plh_bessel);
+    const std::int32_t code = geocentric_to_geographic_by(
+        context->evaluation, a_bessel, b_bessel, hub_xyz[0], hub_xyz[1], hub_xyz[2], plh_bessel);
     if (code != 0) return code;
 
     double n = 0;

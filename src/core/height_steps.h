@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/evaluation.h"
 #include "core/height_model_access.h"
 
 // What the height steps know of the two systems.
@@ -22,6 +23,7 @@ struct HeightContext {
     bool source_bessel;               // source ellipsoid is Bessel
     bool target_bessel;               // target ellipsoid is Bessel
     bool source_geocentric;           // source coordinates are "Geozentrisch"
+    PipelineEvaluation evaluation;    // how the Bessel geographic coordinates are found
 };
 
 // Working values of one transformation; start with all zero.

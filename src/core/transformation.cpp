@@ -4,7 +4,6 @@
 #include "core/central_meridian.h"
 #include "core/datum_shift.h"
 #include "core/gauss_krueger_zone.h"
-#include "core/geocentric.h"
 #include "core/height_steps.h"
 #include "core/plane_reduction.h"
 #include "core/system_type.h"
@@ -27,7 +26,8 @@ constexpr std::int32_t kUnknownProjectionType = 112;
 // Projection codes are passed on.
 std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
                                   const CentralMeridian *meridian, const OriginArc *arc,
-                                  double x, double y, double *phi, double *lambda) {
+                                  const SystemKernel *kernel, double x, double y, double *phi,
+                                  double *lambda) {
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -41,6 +41,13 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
     case kSoldnerCoordinates: {
         reduce_plane_coordinates(record, &x, &y);
         // The projections take and give plane pairs as (Y, X).
+        if (kernel->projection == kGeodesicSoldner) {
+            const std::int32_t code = soldner_geodesic_inverse(&kernel->soldner, y, x, pair);
+            if (code != 0) return code;
+            *phi = pair[0];
+            *lambda = meridian->lambda0 + pair[1];
+            return 0;
+        }
         const std::int32_t code =
             soldner_to_geographic_at(arc, a, b, y, x, phi_origin, meridian->lambda0, pair,
                                      kAngleTolerance, kLengthTolerance, kSeriesTolerance);
@@ -55,8 +62,11 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
         double x_conformal = 0;
         double y_conformal = 0;
         gauss_krueger_source_zone(record, x, y, &zone, &x_conformal, &y_conformal);
-        const std::int32_t code = conformal_to_geographic_at(
-            arc, a, y_conformal, x_conformal, phi_origin, pair, kAngleTolerance, kSeriesTolerance);
+        const std::int32_t code =
+            kernel->projection == kKruegerProjection
+                ? krueger_inverse(&kernel->krueger, y_conformal, x_conformal, pair)
+                : conformal_to_geographic_at(arc, a, y_conformal, x_conformal, phi_origin, pair,
+                                             kAngleTolerance, kSeriesTolerance);
         if (code != 0) return code;
         *phi = pair[0];
         gauss_krueger_source_longitude(meridian, zone, pair[1], lambda);
@@ -72,8 +82,8 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
 // the target system's coordinates x (northing), y (easting).
 std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
                                   const CentralMeridian *meridian, const OriginArc *arc,
-                                  std::int32_t zone_number, double phi, double lambda, double *x,
-                                  double *y) {
+                                  const SystemKernel *kernel, std::int32_t zone_number,
+                                  double phi, double lambda, double *x, double *y) {
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -86,8 +96,12 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
     }
     if (kind == kSoldnerCoordinates) {
         const std::int32_t code =
-            geographic_to_soldner_at(arc, a, b, phi, lambda, phi_origin, meridian->lambda0, pair,
-                                     kAngleTolerance, kLengthTolerance, kSeriesTolerance);
+            kernel->projection == kGeodesicSoldner
+                ? soldner_geodesic_forward(&kernel->soldner, phi, lambda - meridian->lambda0,
+                                           pair)
+                : geographic_to_soldner_at(arc, a, b, phi, lambda, phi_origin, meridian->lambda0,
+                                           pair, kAngleTolerance, kLengthTolerance,
+                                           kSeriesTolerance);
         if (code != 0) return code;
         *y = pair[0];
         *x = pair[1];
@@ -96,8 +110,10 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
         double central_meridian = 0;
         gauss_krueger_target_zone(meridian, zone_number, lambda, &zone, &central_meridian);
         const std::int32_t code =
-            geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian, pair,
-                                       kLengthTolerance);
+            kernel->projection == kKruegerProjection
+                ? krueger_forward(&kernel->krueger, phi, lambda - central_meridian, pair)
+                : geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian,
+                                             pair, kLengthTolerance);
         if (code != 0) return code;
         gauss_krueger_target_plane(record, zone, pair[0], pair[1], x, y);
     }
@@ -105,12 +121,25 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
     return 0;
 }
 
-// The opening of the projection of a Soldner or Gauss-Krueger system.
-void prepare_system(const char *projection_type, const double *record, OriginArc *arc) {
+// The opening of the projection of a Soldner or Gauss-Krueger system, and
+// its kernel in the evaluation.
+void prepare_system(const char *projection_type, const double *record,
+                    PipelineEvaluation evaluation, OriginArc *arc, SystemKernel *kernel) {
+    kernel->projection = kReferenceProjection;
     const CoordinateKind kind = coordinate_kind(projection_type);
     if (kind != kSoldnerCoordinates && kind != kGaussKruegerCoordinates) return;
-    compute_origin_arc(record[LAGETRANS_SEMI_MAJOR], record[LAGETRANS_SEMI_MINOR],
-                       record[LAGETRANS_ORIGIN_LAT], kSeriesTolerance, arc);
+    const double a = record[LAGETRANS_SEMI_MAJOR];
+    const double b = record[LAGETRANS_SEMI_MINOR];
+    const double phi0 = record[LAGETRANS_ORIGIN_LAT];
+    compute_origin_arc(a, b, phi0, kSeriesTolerance, arc);
+    if (evaluation != kFastEvaluation || !series_suit_ellipsoid(a, b)) return;
+    if (kind == kSoldnerCoordinates) {
+        kernel->projection = kGeodesicSoldner;
+        prepare_soldner_series(a, b, phi0, &kernel->soldner);
+    } else {
+        kernel->projection = kKruegerProjection;
+        prepare_krueger_series(a, b, phi0, &kernel->krueger);
+    }
 }
 
 void copy_point(const double *from, double *to) {
@@ -128,17 +157,24 @@ std::int32_t transform_point(const double *in, const char *source_type,
                              std::int32_t zone_number, std::int32_t source_height_flag,
                              std::int32_t target_height_flag, const char *directory) {
     PairSetup setup;
-    prepare_pair(source_type, source_record, target_type, target_record, &setup);
+    prepare_pair(source_type, source_record, target_type, target_record, kReferenceEvaluation,
+                 &setup);
     const HeightModelAccess model = height_model_files(directory);
     return transform_prepared_point(in, source_type, target_type, out, source_ellipsoid,
                                     source_record, target_ellipsoid, target_record, zone_number,
-                                    source_height_flag, target_height_flag, &setup, &model);
+                                    source_height_flag, target_height_flag, &setup, &model,
+                                    nullptr);
 }
 
 void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
-                  const double *target_record, PairSetup *setup) {
-    prepare_system(source_type, source_record, &setup->source_arc);
-    prepare_system(target_type, target_record, &setup->target_arc);
+                  const double *target_record, PipelineEvaluation evaluation, PairSetup *setup) {
+    setup->evaluation = evaluation;
+    prepare_similarity(datum_parameters_of_record(source_record), &setup->source_datum);
+    prepare_similarity(datum_parameters_of_record(target_record), &setup->target_datum);
+    prepare_system(source_type, source_record, evaluation, &setup->source_arc,
+                   &setup->source_kernel);
+    prepare_system(target_type, target_record, evaluation, &setup->target_arc,
+                   &setup->target_kernel);
 }
 
 std::int32_t transform_prepared_point(const double *in, const char *source_type,
@@ -147,11 +183,13 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
                                       const char *target_ellipsoid, const double *target_record,
                                       std::int32_t zone_number, std::int32_t source_height_flag,
                                       std::int32_t target_height_flag, const PairSetup *setup,
-                                      const HeightModelAccess *model) {
+                                      const HeightModelAccess *model,
+                                      const DatumGridAccess *grids) {
     // The input is read in full before out is written: they may be one array.
     double x = in[0];
     double y = in[1];
     double h = in[2];
+    const double source_z = h;  // the geocentric Z of a geocentric source
     out[0] = 0;
     out[1] = 0;
     out[2] = 0;
@@ -176,12 +214,17 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
     double phi = 0;
     double lambda = 0;
     std::int32_t code =
-        source_to_geographic(source_kind, source_record, &source_meridian, &setup->source_arc, x,
-                             y, &phi, &lambda);
+        source_to_geographic(source_kind, source_record, &source_meridian, &setup->source_arc,
+                             &setup->source_kernel, x, y, &phi, &lambda);
     if (code != 0) return code;
+    // Where the grids take the point from: the source's own coordinates,
+    // before the height steps move phi and lambda.
+    double source_phi = phi;
+    double source_lambda = lambda;
 
     const HeightContext heights = {model,         source_height_flag, target_height_flag,
-                                   source_bessel, target_bessel,      source_geocentric};
+                                   source_bessel, target_bessel,      source_geocentric,
+                                   setup->evaluation};
     HeightState state = {0, 0, 0.0, 0.0, 0.0};
     first_height_step(&heights, phi, lambda, &h, &out[3], &state);
 
@@ -214,7 +257,7 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
         if (source_bessel) {
             copy_point(source_xyz, hub_xyz);
         } else {
-            similarity_transform(datum_parameters_of_record(source_record), source_xyz, hub_xyz);
+            apply_similarity(setup->source_datum, source_xyz, hub_xyz);
         }
 
         if (second_height_step_runs(&heights, &state)) {
@@ -232,12 +275,35 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
         } else if (same) {
             copy_point(source_xyz, target_xyz);
         } else {
-            similarity_transform(datum_parameters_of_record(target_record), hub_xyz, target_xyz);
+            apply_similarity(setup->target_datum, hub_xyz, target_xyz);
         }
         break;
     }
 
-    if (target_kind == kGeocentricCoordinates) {
+    // The grids' position: the source's geographic coordinates shifted to
+    // the target datum. Computed before the target is written, so that a
+    // failing grid leaves out as every failure does.
+    double grid_phi = 0;
+    double grid_lambda = 0;
+    std::int32_t grid_result = 0;
+    if (grids != nullptr) {
+        if (source_geocentric) {
+            double source_plh[3];
+            code = geocentric_to_geographic_by(setup->evaluation,
+                                               source_record[LAGETRANS_SEMI_MAJOR],
+                                               source_record[LAGETRANS_SEMI_MINOR], x, y,
+                                               source_z, source_plh);
+            if (code != 0) return code;
+            source_phi = source_plh[0];
+            source_lambda = source_plh[1];
+        }
+        grid_result = grids->shift(grids->grids, source_phi, source_lambda, &grid_phi,
+                                   &grid_lambda);
+        if (grid_result != 0 && grid_result != kDatumGridFallback) return grid_result;
+    }
+    const bool grid_position = grids != nullptr && grid_result == 0;
+
+    if (target_kind == kGeocentricCoordinates && !grid_position) {
         copy_point(target_xyz, out);
     } else {
         // Geographic coordinates and height on the target ellipsoid. On one
@@ -249,23 +315,37 @@ std::int32_t transform_prepared_point(const double *in, const char *source_type,
             plh[1] = lambda;
             plh[2] = h;
         } else {
-            code = geocentric_to_geographic(target_record[LAGETRANS_SEMI_MAJOR],
-                                            target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
-                                            target_xyz[1], target_xyz[2], plh);
+            code = geocentric_to_geographic_by(setup->evaluation,
+                                               target_record[LAGETRANS_SEMI_MAJOR],
+                                               target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
+                                               target_xyz[1], target_xyz[2], plh);
             if (code != 0) return code;
         }
 
-        third_height_step(&heights, plh[0], plh[1], plh[2], &out[3], &state);
+        if (target_kind == kGeocentricCoordinates) {
+            // The grids' position with the seven parameters' height.
+            geographic_to_geocentric(target_record[LAGETRANS_SEMI_MAJOR],
+                                     target_record[LAGETRANS_SEMI_MINOR], grid_phi, grid_lambda,
+                                     plh[2], out);
+        } else {
+            third_height_step(&heights, plh[0], plh[1], plh[2], &out[3], &state);
+            if (grid_position) {
+                plh[0] = grid_phi;
+                plh[1] = grid_lambda;
+            }
 
-        double tx = 0;
-        double ty = 0;
-        code = geographic_to_target(target_kind, target_record, &target_meridian,
-                                    &setup->target_arc, zone_number, plh[0], plh[1], &tx, &ty);
-        if (code != 0) return code;
-        out[0] = tx;
-        out[1] = ty;
-        out[2] = plh[2];
+            double tx = 0;
+            double ty = 0;
+            code = geographic_to_target(target_kind, target_record, &target_meridian,
+                                        &setup->target_arc, &setup->target_kernel, zone_number,
+                                        plh[0], plh[1], &tx, &ty);
+            if (code != 0) return code;
+            out[0] = tx;
+            out[1] = ty;
+            out[2] = plh[2];
+        }
     }
 
-    return state.code_h == 0 ? 0 : 1000 + state.code_h;
+    const std::int32_t result = state.code_h == 0 ? 0 : 1000 + state.code_h;
+    return grid_result == kDatumGridFallback ? result + kDatumGridFallback : result;
 }

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "core/datum_grid_access.h"
+#include "core/datum_shift.h"
+#include "core/evaluation.h"
 #include "core/height_model_access.h"
 #include "projection/ellipsoid_series.h"
 
@@ -38,26 +41,41 @@ std::int32_t transform_point(const double *in, const char *source_type,
 
 // What the pipeline takes from the two systems before any point: the
 // opening of each system's projection (the powers of e² and the meridian
-// arc at its latitude of origin), the same for every point of the pair.
+// arc at its latitude of origin), the same for every point of the pair, and
+// the kernels of the evaluation (evaluation.h).
 struct PairSetup {
     OriginArc source_arc;  // filled for a Soldner or Gauss-Krueger source
     OriginArc target_arc;  // filled for a Soldner or Gauss-Krueger target
+    PreparedSimilarity source_datum;  // into the Bessel datum, from the source's record
+    PreparedSimilarity target_datum;  // out of it, from the target's record
+    PipelineEvaluation evaluation;
+    SystemKernel source_kernel;
+    SystemKernel target_kernel;
 };
 
-// The setup of a pair of systems given by projection type and record.
+// The setup of a pair of systems given by projection type and record, for
+// the reference evaluation (transform_point's) or the fast one. The fast
+// evaluation takes the fast projection kernel for every Soldner and
+// Gauss-Krueger system whose ellipsoid the series suit.
 void prepare_pair(const char *source_type, const double *source_record, const char *target_type,
-                  const double *target_record, PairSetup *setup);
+                  const double *target_record, PipelineEvaluation evaluation, PairSetup *setup);
 
 // transform_point for a pair prepared with prepare_pair from the same types
 // and records, with the height model reached through model instead of the
-// file "hoehe.ini" of a directory. The results are transform_point's to
-// the last bit.
+// file "hoehe.ini" of a directory. Without grids (nullptr) and in the
+// reference evaluation the results are transform_point's to the last bit.
+// With grids, the position is the grids' shift of the source's geographic
+// coordinates, the heights those of the seven-parameter steps; a failure
+// code of the grids fails the point (out at 0), and a point that the grids
+// leave to the seven parameters (kDatumGridFallback) has that value added
+// to its result.
 std::int32_t transform_prepared_point(const double *in, const char *source_type,
                                       const char *target_type, double *out,
                                       const char *source_ellipsoid, const double *source_record,
                                       const char *target_ellipsoid, const double *target_record,
                                       std::int32_t zone_number, std::int32_t source_height_flag,
                                       std::int32_t target_height_flag, const PairSetup *setup,
-                                      const HeightModelAccess *model);
+                                      const HeightModelAccess *model,
+                                      const DatumGridAccess *grids);
 
 #endif

@@ -77,6 +77,7 @@ void fill_model(const double *v, HeightModel *model) {
     s.inter_ref_x = v[21];
     s.inter_ref_y = v[22];
     s.inter_ref_z = v[23];
+    prepare_similarity(s, &model->bessel_to_grs80_prepared);
     model->rauenberg_longitude = v[24] * kRadiansPerDegree;
     model->rauenberg_latitude = v[25] * kRadiansPerDegree;
     model->rauenberg_xi = v[26] * kRadiansPerDegree / 3600.0;

@@ -37,6 +37,7 @@ struct HeightModel {
     // Lines 5 to 24: Bessel into GRS80 (or into the intermediate system,
     // whose second stage is then applied in reverse).
     DatumParameters bessel_to_grs80;
+    PreparedSimilarity bessel_to_grs80_prepared;  // the same with its rotations taken
     double rauenberg_longitude;  // radians
     double rauenberg_latitude;   // radians
     double rauenberg_xi;         // deflection of the vertical, meridian component, radians

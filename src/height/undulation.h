@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/evaluation.h"
 #include "height/height_grid.h"
 #include "height/height_model_file.h"
 
@@ -15,13 +16,20 @@
 std::int32_t compute_undulation(const char *directory, double longitude, double latitude,
                                 double *undulation);
 
+// The same in either evaluation: the conversion into GRS80 geographic
+// coordinates is the evaluation's (the reference's for compute_undulation).
+std::int32_t compute_undulation_by(PipelineEvaluation evaluation, const char *directory,
+                                   double longitude, double latitude, double *undulation);
+
 // The steps of compute_undulation between the header and the grid, for a
 // model whose header is at hand: the point (radians on Bessel) moved into
 // GRS80, the fundamental-point term *separation, the check against the
-// grid ranges and the point's *cell. Result 0, 90 (GRS80 coordinates did
+// grid ranges and the point's *cell, the GRS80 geographic coordinates
+// found as the evaluation finds them. Result 0, 90 (GRS80 coordinates did
 // not converge) or 108 (outside the grid).
-std::int32_t locate_undulation(const HeightModel &model, double longitude, double latitude,
-                               GridCell *cell, double *separation);
+std::int32_t locate_undulation(const HeightModel &model, PipelineEvaluation evaluation,
+                               double longitude, double latitude, GridCell *cell,
+                               double *separation);
 
 // The undulation from the four values of the point's cell (lower left,
 // lower right, upper left, upper right): the interpolated absolute value

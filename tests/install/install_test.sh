@@ -33,4 +33,15 @@ c++ -std=c++17 -o "$scratch/pc_shared" "$source_dir/tests/install/consumer/consu
 cc -o "$scratch/pc_c" "$source_dir/tests/install/consumer/consumer.c" \
   $(pkg-config --cflags --libs lagetrans)
 "$scratch/pc_c"
+
+# The installed tool finds the installed example systems relative to
+# itself, also when the build and source trees are out of its sight.
+if [[ -x "$prefix/bin/lagetrans" ]]; then
+  shown="$(cd / && env -u LD_LIBRARY_PATH "$prefix/bin/lagetrans" show 103)"
+  grep -q "^File  *$systems/dhdn_gk3.tra (plain)$" <<<"$shown"
+  if strings "$prefix/bin/lagetrans" | grep -qF "$source_dir"; then
+    echo "the installed tool holds the source path $source_dir" >&2
+    exit 1
+  fi
+fi
 echo "installed tree: ok"

@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "example_points.h"
 #include "lagetrans/prepared.hpp"
+#include "loaded_directory.h"
 #include "loaded_height_model.h"
 #include "support/fixtures.h"
 
@@ -108,6 +111,78 @@ TEST(PreparedDirectory, CrsFileLinesThatAreNoEntries) {
 
     std::filesystem::remove(dir.file("crs.txt"));
     EXPECT_FALSE(lagetrans::Directory(dir.path()).crs(103).has_value());
+}
+
+// What the load passes over in crs.txt is noted with its line; a crs.txt
+// that cannot be read is noted as a whole.
+TEST(PreparedDirectory, CrsFileLinesPassedOverAreNoted) {
+    fixtures::TempDir dir;
+    fixtures::copy_directory(prepared_test::example_directory(), dir.path());
+    dir.write("crs.txt",
+              "# comment\r\n\r\n  103   EPSG:31467  \r\n103 EPSG:1\nx 5\n+ 7\n-5 PROJCS[\"a b\"]\n"
+              "432\n99999999999 EPSG:2\n950\tEPSG:3068\n12x EPSG:4\n");
+    const std::string file = dir.file("crs.txt");
+    const lagetrans::Directory loaded(dir.path());
+    const struct {
+        std::int64_t line;
+        const char *text;
+    } expected[] = {
+        {4, "Lagestatus 103 again (line 3 gives it), passed over"},
+        {5, "not a Lagestatus and a reference system, passed over"},
+        {6, "not a Lagestatus and a reference system, passed over"},
+        {8, "Lagestatus 432 without a reference system, passed over"},
+        {9, "not a Lagestatus and a reference system, passed over"},
+        {11, "not a Lagestatus and a reference system, passed over"},
+    };
+    ASSERT_EQ(loaded.notes().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(loaded.notes()[i].file, file);
+        EXPECT_EQ(loaded.notes()[i].line, expected[i].line);
+        EXPECT_EQ(loaded.notes()[i].text, expected[i].text);
+    }
+    EXPECT_FALSE(loaded.crs(12).has_value());
+
+    // The example systems load without a note; a crs.txt that cannot be
+    // read is one, a missing one none.
+    EXPECT_TRUE(lagetrans::Directory(prepared_test::example_directory()).notes().empty());
+    std::filesystem::remove(file);
+    EXPECT_TRUE(lagetrans::Directory(dir.path()).notes().empty());
+    std::filesystem::create_directory(file);
+    const lagetrans::Directory unreadable(dir.path());
+    ASSERT_EQ(unreadable.notes().size(), 1u);
+    EXPECT_EQ(unreadable.notes()[0].line, 0);
+    EXPECT_NE(unreadable.notes()[0].text.find("cannot be read"), std::string::npos);
+}
+
+// A height model too large to hold fails only the transformations whose
+// points would read it; the others give trans_dll's points.
+TEST(PreparedDirectory, AGridOverTheBoundFailsOnlyThePairsThatReadIt) {
+    fixtures::TempDir dir;
+    fixtures::copy_directory(prepared_test::example_directory(), dir.path());
+    const lagetrans::Directory loaded = lagetrans::detail::directory_of(
+        std::make_shared<const lagetrans::detail::LoadedDirectory>(dir.path(), 1000));
+    ASSERT_EQ(loaded.notes().size(), 1u);
+    EXPECT_EQ(loaded.notes()[0].file, dir.file("hoehe.ini"));
+    EXPECT_NE(loaded.notes()[0].text.find("holds more than 1000 values"), std::string::npos);
+
+    EXPECT_THROW(lagetrans::Transformation(loaded, 103, 432), lagetrans::LimitError);
+    EXPECT_THROW(lagetrans::Transformation(loaded, 103, 911, HeightMode::normal),
+                 lagetrans::LimitError);
+    // DHDN / GK 3 to ETRS89 geocentric with ellipsoidal heights reads no
+    // height model.
+    const lagetrans::Transformation to_xyz(loaded, 103, 911);
+    EXPECT_EQ(to_xyz.height_model_path(), dir.file("hoehe.ini"));
+    double out[4];
+    const std::int32_t code = to_xyz.transform(5650000.25, 3500000.5, 100.0, out);
+    const prepared_test::LibraryResult expected =
+        prepared_test::trans_dll_point(dir.path(), {5650000.25, 3500000.5, 100.0}, 103, 911, 'E');
+    EXPECT_EQ(code, expected.code);
+    EXPECT_TRUE(prepared_test::same_bits(out, expected.out, 4));
+
+    // The catalogue is read first: one that cannot be read fails the load
+    // with its code before the grid is looked at.
+    std::filesystem::remove(dir.file("DEFAULT"));
+    EXPECT_THROW(lagetrans::detail::LoadedDirectory(dir.path(), 1000), lagetrans::Error);
 }
 
 // A directory whose files break in one way, and the pairs tried on it.

@@ -23,14 +23,20 @@ std::vector<Point> seed_points(int count) {
     return points;
 }
 
-std::vector<Point> points_in(const std::string &directory, std::int32_t seed_system,
-                             std::int32_t system, int count) {
+std::vector<Point> area_points_in(const std::string &directory, std::int32_t seed_system,
+                                  std::int32_t system, int count) {
     std::vector<Point> points;
     for (const Point &seed : seed_points(count)) {
         const LibraryResult r = trans_dll_point(directory, seed, seed_system, system, 'E');
         if (r.code >= 1 && r.code < 1000) continue;
         points.push_back({r.out[0], r.out[1], r.out[2]});
     }
+    return points;
+}
+
+std::vector<Point> points_in(const std::string &directory, std::int32_t seed_system,
+                             std::int32_t system, int count) {
+    std::vector<Point> points = area_points_in(directory, seed_system, system, count);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     points.push_back({0.0, 0.0, 0.0});
     points.push_back({1e30, -1e30, 1e10});
@@ -45,5 +51,7 @@ bool same_bits(const double *a, const double *b, int n) {
 }
 
 std::string example_directory() { return LAGETRANS_EXAMPLE_SYSTEMS; }
+
+std::string shipped_directory() { return LAGETRANS_SHIPPED_SYSTEMS; }
 
 }  // namespace prepared_test

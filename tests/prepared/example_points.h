@@ -28,15 +28,25 @@ std::vector<Point> seed_points(int count);
 
 // The seed points carried into system (ETRS89 geographic, Lagestatus
 // seed_system, into it with trans_dll, ellipsoidal heights), where they
-// reach it, and a few that no system holds (0, huge, not a number).
+// reach it.
+std::vector<Point> area_points_in(const std::string &directory, std::int32_t seed_system,
+                                  std::int32_t system, int count);
+
+// The area points and, after them, a few that no system holds (0, huge,
+// not a number).
 std::vector<Point> points_in(const std::string &directory, std::int32_t seed_system,
                              std::int32_t system, int count);
 
 // Whether two output points and codes are the same to the last bit.
 bool same_bits(const double *a, const double *b, int n);
 
-// The example systems shipped with the library (data/systems).
+// The example systems shipped with the library (data/systems) without
+// their datum grids (grids.txt and the grid files), where every pair gives
+// trans_dll's bits.
 std::string example_directory();
+
+// data/systems as shipped, with its grids.
+std::string shipped_directory();
 
 }  // namespace prepared_test
 

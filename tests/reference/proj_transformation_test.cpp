@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lagetrans.h"
+#include "proj_pipeline.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -49,33 +50,6 @@ std::string gauss_krueger(int zone) {
 std::string utm(int zone) {
     return " +proj=utm +algo=poder_engsager +zone=" + std::to_string(zone) + " +ellps=GRS80";
 }
-
-class Proj {
-public:
-    explicit Proj(const std::string &definition)
-        : context_(proj_context_create()), pj_(proj_create(context_, definition.c_str())) {
-        EXPECT_NE(pj_, nullptr) << definition;
-    }
-    ~Proj() {
-        proj_destroy(pj_);
-        proj_context_destroy(context_);
-    }
-    Proj(const Proj &) = delete;
-    Proj &operator=(const Proj &) = delete;
-
-    // First, second, third coordinate in PROJ's order (easting before
-    // northing, longitude before latitude).
-    PJ_COORD operator()(double a, double b, double c = 0.0) const {
-        return proj_trans(pj_, PJ_FWD, proj_coord(a, b, c, 0.0));
-    }
-    PJ_COORD inverse(double a, double b, double c = 0.0) const {
-        return proj_trans(pj_, PJ_INV, proj_coord(a, b, c, 0.0));
-    }
-
-private:
-    PJ_CONTEXT *context_;
-    PJ *pj_;
-};
 
 struct Result {
     int32_t code;

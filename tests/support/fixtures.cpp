@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "config/scrambling.h"
+
 namespace fixtures {
 
 TempDir::TempDir() {
@@ -64,34 +66,22 @@ std::string narrow(const lagetrans_char *text) {
     return out;
 }
 
-namespace {
-bool blank(unsigned char c) { return std::isspace(c) != 0; }
-}
-
 std::string scramble(const std::string &text, int key) {
-    // Stored s at position p stands for (s + (p mod K) - K + 1) mod 256, so
-    // s = (c - (p mod K) + K - 1) mod 256. Leading blanks of a line are
-    // decoded at position 0 by the reader, so they are stored for position 0.
     std::string out = std::to_string(key) + "\n";
     size_t i = 0;
     while (i < text.size()) {
         size_t end = text.find('\n', i);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(i, end - i);
-        size_t first = 0;
-        while (first < line.size() && blank(static_cast<unsigned char>(line[first]))) ++first;
+        scramble_line(line.data(), line.size(), key, &line[0]);
         for (size_t k = 0; k < line.size(); ++k) {
-            long p = k < first ? 0 : static_cast<long>(k - first);
-            long c = static_cast<unsigned char>(line[k]);
-            long s = (c - (p % key) + key - 1) % 256;
-            if (s < 0) s += 256;
             // A stored line feed would end the line, and a stored carriage
             // return before the line end would be dropped in text mode: such
             // a character cannot be scrambled with this key at this position.
-            if (s == '\n' || (s == '\r' && k + 1 == line.size()))
+            if (line[k] == '\n' || (line[k] == '\r' && k + 1 == line.size()))
                 throw std::runtime_error("character cannot be scrambled");
-            out.push_back(static_cast<char>(s));
         }
+        out += line;
         if (end < text.size()) out.push_back('\n');
         i = end + 1;
     }

@@ -10,6 +10,11 @@
 //       ellipsoidal and with normal heights. One line per call:
 //       source target mode point result out0 out1 out2 out3.
 //
+//   dump_transformations --fast DIRECTORY > results.txt
+//       The same calls through prepared transformations in the fast
+//       evaluation (lagetrans/prepared.hpp), whose builds agree within a
+//       nanometre rather than to the last bit.
+//
 //   dump_transformations --compare A B
 //       Pairs the lines of two dumps and counts the calls whose result codes
 //       or outputs differ, with the largest difference of an output in
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "lagetrans.h"
+#include "lagetrans/prepared.hpp"
 
 namespace {
 
@@ -118,14 +124,28 @@ std::vector<std::vector<double>> points_in(const std::string &directory, std::in
     return points;
 }
 
-int dump(const std::string &directory) {
+int dump(const std::string &directory, bool fast) {
     const std::vector<std::int32_t> systems = catalogue_systems(directory);
+    const lagetrans::Directory loaded(directory);
     for (std::int32_t source : systems) {
         const std::vector<std::vector<double>> points = points_in(directory, source);
         for (std::int32_t target : systems) {
             for (char mode : {'E', 'N'}) {
+                // The seven parameters, as trans_dll, whatever grids.txt says.
+                lagetrans::TransformationOptions options;
+                options.heights =
+                    mode == 'N' ? lagetrans::HeightMode::normal : lagetrans::HeightMode::ellipsoidal;
+                options.evaluation = lagetrans::Evaluation::fast;
+                options.grids = std::vector<std::string>();
+                const lagetrans::Transformation prepared(loaded, source, target, options);
                 for (size_t i = 0; i < points.size(); ++i) {
-                    const Result r = transform(directory, points[i].data(), source, target, mode);
+                    Result r;
+                    if (fast) {
+                        r.code = prepared.transform(points[i][0], points[i][1], points[i][2],
+                                                    r.out);
+                    } else {
+                        r = transform(directory, points[i].data(), source, target, mode);
+                    }
                     std::printf("%" PRId32 " %" PRId32 " %c %zu %" PRId32 " %a %a %a %a\n", source,
                                 target, mode, i, r.code, r.out[0], r.out[1], r.out[2], r.out[3]);
                 }
@@ -237,9 +257,10 @@ int compare(const std::string &path_a, const std::string &path_b) {
 
 int main(int argc, char **argv) {
     try {
-        if (argc == 2 && std::strcmp(argv[1], "--compare") != 0) return dump(argv[1]);
+        if (argc == 2 && std::strcmp(argv[1], "--compare") != 0) return dump(argv[1], false);
+        if (argc == 3 && std::strcmp(argv[1], "--fast") == 0) return dump(argv[2], true);
         if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
-        std::fprintf(stderr, "usage: dump_transformations DIRECTORY\n"
+        std::fprintf(stderr, "usage: dump_transformations [--fast] DIRECTORY\n"
                              "       dump_transformations --compare A B\n");
         return 2;
     } catch (const std::exception &e) {

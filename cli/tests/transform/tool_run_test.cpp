@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -201,6 +202,41 @@ TEST(ToolTransform, ThreadsKeepTheInputOrderAcrossBlocks) {
     EXPECT_EQ(automatic.out, one.out);
 }
 
+// --evaluation fast: the same lines with numbers within micrometres of the
+// reference's (printed to the nanometre), the same header, the same codes.
+TEST(ToolTransform, TheFastEvaluationWithinMicrometres) {
+    const std::string common = "transform " + dir_option() + " -s 100 -t 489 --height n -p 9 '" +
+                               examples_file() + "'";
+    const ToolRun reference = run_tool(common + " --evaluation reference");
+    const ToolRun fast = run_tool(common + " --evaluation fast");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_EQ(run_tool(common).out, reference.out);
+    const std::vector<std::string> expected = lines_of(reference.out);
+    const std::vector<std::string> got = lines_of(fast.out);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        std::istringstream a(expected[i]);
+        std::istringstream b(got[i]);
+        std::string word_a;
+        std::string word_b;
+        while (a >> word_a) {
+            ASSERT_TRUE(static_cast<bool>(b >> word_b));
+            char *end_a = nullptr;
+            char *end_b = nullptr;
+            const double value_a = std::strtod(word_a.c_str(), &end_a);
+            const double value_b = std::strtod(word_b.c_str(), &end_b);
+            if (*end_a != '\0' || word_a.find('.') == std::string::npos) {
+                EXPECT_EQ(word_b, word_a);
+            } else {
+                EXPECT_NEAR(value_b, value_a, 3e-6);
+            }
+        }
+        EXPECT_FALSE(static_cast<bool>(b >> word_b));
+    }
+}
+
 TEST(ToolTransform, WrongArgumentsAreNamed) {
     struct Case {
         const char *arguments;
@@ -213,6 +249,7 @@ TEST(ToolTransform, WrongArgumentsAreNamed) {
         {"transform -s 103 -t 99999999999", "\"99999999999\" names no system"},
         {"transform -s 103 -t 432 --height x", "--height takes e or ellipsoidal, n or normal"},
         {"transform -s 103 -t 432 --rejects -", "--rejects takes a file name"},
+        {"transform -s 103 -t 432 --evaluation slow", "--evaluation takes reference or fast"},
         {"transform -s 103 -t 432 --threads", "option --threads needs a value"},
         {"transform -s 103 -t 432 -s 104", "option --source given twice"},
         {"transform -s 103 -t 432 --quiet=yes", "option --quiet takes no value"},
@@ -221,7 +258,13 @@ TEST(ToolTransform, WrongArgumentsAreNamed) {
         {"transform -s 103 -t 432 -d ''", "the directory is empty"},
         {"list extra", "unexpected argument \"extra\""},
         {"show", "the Lagestatus is missing"},
-        {"show 1 2", "too many arguments"},
+        {"show 1 2 3", "too many arguments"},
+        {"show 1 x", "the Lagestatus \"x\" is not an integer"},
+        {"datum 103", "give the source and the target Lagestatus"},
+        {"datum 103 432 --grid a --no-grid", "--grid and --no-grid exclude each other"},
+        {"datum 103 432 --no-grid --grid-fallback", "--grid-fallback needs grids"},
+        {"transform -s 103 -t 432 --grid ''", "--grid takes a file name"},
+        {"transform -s 103 -t 432 --grid-fallback --no-grid", "--grid-fallback needs grids"},
         {"message", "the result code is missing"},
         {"message x", "the result code \"x\" is not an integer"},
         {"scramble 0 a b", "the key \"0\" is not an integer of at least 1"},
@@ -255,8 +298,8 @@ TEST(ToolTransform, EveryCommandHasItsHelp) {
 }
 
 TEST(ToolTransform, WithoutDirectoryTheSourceTreesSystemsAreUsed) {
-    const ToolRun with = run_tool("transform -q " + dir_option() + " -s 100 -t 489 --height n '" +
-                                  examples_file() + "'");
+    const ToolRun with = run_tool("transform -q -d '" + shipped_systems() +
+                                  "' -s 100 -t 489 --height n '" + examples_file() + "'");
     const ToolRun without =
         run_tool("transform -q -s 100 -t 489 --height n", examples_file());
     EXPECT_EQ(without.status, 0) << without.err;

@@ -24,7 +24,9 @@ namespace {
 
 using lagetrans::HeightMode;
 
-std::string example_systems() { return std::string(LAGETRANS_DATA_DIR) + "/systems"; }
+// The example systems without their datum grids, where the tool gives
+// trans_dll's results (see run_tool.h).
+std::string example_systems() { return LAGETRANS_SYSTEMS_WITHOUT_GRIDS; }
 
 int count_of(const std::string &text, const std::string &needle) {
     int count = 0;
@@ -617,6 +619,46 @@ TEST_F(VectorFiles, MisfitsAloneLeaveTheExitStatusUnlessStrict) {
         expect_transformed(in, read_dataset(request.output),
                            lagetrans::Transformation(directory_, kDhdnGk3, kEtrs89Utm32),
                            strict ? std::set<std::int64_t>{2} : std::set<std::int64_t>{});
+    }
+}
+
+// With the shipped systems' grid (BeTA2007) every vertex is the prepared
+// transformation's with the grid; a feature outside the grid fails as any
+// failing feature, or with the fallback is written and counted.
+TEST_F(VectorFiles, DatumGridsAsInTheTextPath) {
+    if (!has_driver("GPKG")) GTEST_SKIP() << "no GPKG driver";
+    const lagetrans::Directory shipped(std::string(LAGETRANS_DATA_DIR) + "/systems");
+    const std::string input = temp_.file("grid.gpkg");
+    const std::vector<ReadLayer> in =
+        made("GPKG", input,
+             {{"punkte", "", "EPSG:31467",
+               {{"POINT Z (3534567 5685432 150)", "Kassel", 1, 0.0},
+                {"POINT Z (3560000 6160000 0)", "north of the grid", 2, 0.0}}}});
+    for (const bool fallback : {false, true}) {
+        SCOPED_TRACE(fallback ? "--grid-fallback" : "no fallback");
+        lagetrans::TransformationOptions options;
+        options.grid_fallback = fallback;
+        const lagetrans::Transformation transformation(shipped, kDhdnGk3, kEtrs89Utm32, options);
+        ASSERT_EQ(transformation.datum_step().grids.size(), 1u);
+        const VectorRequest request =
+            request_for(input, temp_.file(fallback ? "f.gpkg" : "n.gpkg"));
+        std::FILE *err = std::tmpfile();
+        const int status = transform_vector_file(request, shipped, transformation, err);
+        std::rewind(err);
+        char buffer[4096];
+        const std::string text(buffer, std::fread(buffer, 1, sizeof buffer, err));
+        std::fclose(err);
+        EXPECT_EQ(status, fallback ? 0 : 1) << text;
+        EXPECT_NE(text.find(fallback ? "2 features: 2 written, 0 failed, 1 by the seven "
+                                       "parameters outside every grid"
+                                     : "2 features: 1 written, 1 failed"),
+                  std::string::npos)
+            << text;
+        if (!fallback) {
+            EXPECT_NE(text.find("code 801"), std::string::npos) << text;
+        }
+        expect_transformed(in, read_dataset(request.output), transformation,
+                           fallback ? std::set<std::int64_t>{} : std::set<std::int64_t>{2});
     }
 }
 

@@ -17,26 +17,37 @@ height model) defines them. The package carries example systems
 Points are in the library's order: x is the northing, the latitude or the
 geocentric X, y the easting, the longitude or the geocentric Y (pass
 ``always_xy=True`` for easting and longitude first). The values are those
-of the C function ``trans_dll`` to the last bit.
+of the C function ``trans_dll`` to the last bit wherever no datum grid
+applies; where the directory's "grids.txt" (or ``Transformer(grids=...)``)
+names NTv2 grids for a pair, they shift the position (the example systems
+use BeTA2007 between DHDN and ETRS89), and ``grids=False`` asks for the
+seven parameters.
 
 :mod:`lagetrans.geo` transforms shapely geometries, GeoSeries and
 GeoDataFrames.
 """
 
-from ._directory import Directory, System, default_systems
-from ._errors import Error, LimitError, LoadError, TransformError
+from ._directory import Directory, LoadNote, System, SystemKind, default_systems
+from ._errors import Error, GridError, LimitError, LoadError, TransformError
+from ._lagetrans import __version__
 from ._messages import message
-from ._transformer import HeightDependence, SourceFit, TransformResult, Transformer
-from ._version import __version__
+from ._transformer import (DatumGrid, DatumStep, GridExtent, HeightDependence, SourceFit,
+                           TransformResult, Transformer)
 
 __all__ = [
+    "DatumGrid",
+    "DatumStep",
     "Directory",
     "Error",
+    "GridError",
+    "GridExtent",
     "HeightDependence",
     "LimitError",
     "LoadError",
+    "LoadNote",
     "SourceFit",
     "System",
+    "SystemKind",
     "TransformError",
     "TransformResult",
     "Transformer",

@@ -2,19 +2,25 @@
 
 from __future__ import annotations
 
+import enum
 import operator
 import os
 from dataclasses import dataclass
 from typing import Iterator, Optional, Tuple, Union
 
 from . import _lagetrans
-from ._errors import LimitError, LoadError
+from ._errors import LoadError
 from ._messages import decode_text
 
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 # The library takes a directory text of at most this many bytes.
-_MAX_DIRECTORY_BYTES = 99
+_MAX_DIRECTORY_BYTES = _lagetrans.MAX_DIRECTORY_BYTES
+
+SystemKind = enum.IntEnum("SystemKind", _lagetrans.SYSTEM_KINDS, module=__name__)
+SystemKind.__doc__ = """The kind of a system's coordinates, as the transformation reads the
+projection type (by its leading keyword): SOLDNER, GAUSS_KRUEGER,
+GEOGRAPHIC, GEOCENTRIC, or UNKNOWN for any other type."""
 
 
 def default_systems() -> str:
@@ -46,7 +52,9 @@ class System:
             example systems), None where the catalogue gives none.
         name: the system name.
         ellipsoid: the ellipsoid name.
-        type: "Soldner", "Gauss-Krueger", "Geographisch" or "Geozentrisch".
+        type: "Soldner", "Gauss-Krueger", "Geographisch" or "Geozentrisch",
+            as the definition file writes it.
+        kind: the :class:`SystemKind` of the type.
         file_name: base name of the definition file.
         path: path of the definition file, as opened.
         code: the result of reading the definition file; 0 when it is
@@ -59,6 +67,7 @@ class System:
     name: str
     ellipsoid: str
     type: str
+    kind: SystemKind
     file_name: str
     path: str
     code: int
@@ -67,15 +76,32 @@ class System:
     @property
     def geocentric(self) -> bool:
         """Whether points of this system are geocentric X, Y, Z."""
-        return self.type.startswith("Geozentrisch")
+        return self.kind == SystemKind.GEOCENTRIC
 
     @classmethod
-    def _from_native(cls, entry: tuple) -> "System":
-        (lagestatus, entry_code, file_name, path, code, name, ellipsoid, type_, zone) = entry
-        return cls(lagestatus=lagestatus, entry_code=None if entry_code == -1 else entry_code,
-                   name=name, ellipsoid=ellipsoid, type=type_,
-                   file_name=os.fsdecode(file_name), path=os.fsdecode(path), code=code,
-                   zone_number=zone)
+    def _from_native(cls, native: "_lagetrans.System") -> "System":
+        return cls(lagestatus=native.lagestatus,
+                   entry_code=None if native.entry_code == -1 else native.entry_code,
+                   name=native.name, ellipsoid=native.ellipsoid, type=native.type,
+                   kind=SystemKind(native.kind), file_name=native.file_name, path=native.path,
+                   code=native.code, zone_number=native.zone_number)
+
+
+@dataclass(frozen=True)
+class LoadNote:
+    """Something a directory passed over while loading: a line of "crs.txt"
+    it cannot use, a "crs.txt" it cannot read, a height model too large to
+    hold. None of them fails the load.
+
+    Attributes:
+        file: the file concerned.
+        line: its line (counted from 1), 0 for the file as a whole.
+        text: what was passed over and why.
+    """
+
+    file: str
+    line: int
+    text: str
 
 
 def _load_error(failure: BaseException) -> LoadError:
@@ -100,7 +126,6 @@ class Directory:
     Raises:
         LoadError: the catalogue cannot be read (code 1, 2, 100, 600 + i,
             700 + i; the message names the catalogue).
-        LimitError: the height model's grid is too large to hold.
         ValueError: a path longer than 99 bytes or holding a NUL byte.
     """
 
@@ -110,9 +135,9 @@ class Directory:
             self._native = _lagetrans.Directory(raw)
         except _lagetrans.LoadFailure as failure:
             raise _load_error(failure) from None
-        except _lagetrans.LimitFailure as failure:
-            raise LimitError(*failure.args) from None
         self._systems = tuple(System._from_native(entry) for entry in self._native.systems())
+        self._notes = tuple(LoadNote(os.fsdecode(file), line, text)
+                            for file, line, text in self._native.notes())
 
     @property
     def path(self) -> str:
@@ -133,6 +158,11 @@ class Directory:
     def systems(self) -> Tuple[System, ...]:
         """The catalogue's entries in catalogue order."""
         return self._systems
+
+    @property
+    def notes(self) -> Tuple[LoadNote, ...]:
+        """What the load passed over, in the order met."""
+        return self._notes
 
     def find(self, lagestatus: int) -> Optional[System]:
         """The first entry with this Lagestatus, or None."""

@@ -57,5 +57,19 @@ class TransformError(Error):
         return text if self.index is None else f"{text} (point {self.index})"
 
 
+class GridError(OSError):
+    """A datum grid (NTv2) that cannot be used, or a faulty "grids.txt".
+
+    Attributes:
+        file: the grid file (or "grids.txt") concerned.
+        reason: what is wrong with it, in English.
+    """
+
+    def __init__(self, file: str, reason: str) -> None:
+        super().__init__(f"{file}: {reason}")
+        self.file = file
+        self.reason = reason
+
+
 class LimitError(MemoryError):
     """A height model whose grid is too large to be held in memory."""

@@ -5,15 +5,36 @@ from typing import List, Optional, Tuple
 import numpy as np
 import numpy.typing as npt
 
-# (lagestatus, entry_code, file_name, path, code, name, ellipsoid, type,
-# zone_number)
-_SystemTuple = Tuple[int, int, bytes, bytes, int, str, str, str, int]
+__version__: str
+MAX_DIRECTORY_BYTES: int
+GRID_FALLBACK: int
+SYSTEM_KINDS: List[Tuple[str, int]]
+SOURCE_FITS: List[Tuple[str, int]]
+
+class System:
+    lagestatus: int
+    entry_code: int  # -1 when the catalogue gives none
+    file_name: str
+    path: str
+    code: int
+    name: str
+    ellipsoid: str
+    type: str
+    kind: int  # a SystemKind value
+    zone_number: int
 
 class LoadFailure(RuntimeError):
     # args: (code, file, text, lagestatus)
     args: Tuple[int, bytes, bytes, int]
 
 class LimitFailure(MemoryError): ...
+
+class GridFailure(OSError):
+    # args: (file, reason)
+    args: Tuple[bytes, str]
+
+# (path, inverse, source_datum, target_datum, subgrids, (south, north, west, east))
+_DatumGridTuple = Tuple[bytes, bool, bytes, bytes, int, Tuple[float, float, float, float]]
 
 def message(code: int, file: bytes) -> bytes: ...
 def describe_fit(fit: int) -> str: ...
@@ -26,16 +47,22 @@ class Directory:
     def catalogue_path(self) -> bytes: ...
     @property
     def scrambled_flag(self) -> int: ...
-    def systems(self) -> List[_SystemTuple]: ...
+    def systems(self) -> List[System]: ...
+    def notes(self) -> List[Tuple[bytes, int, str]]: ...
     def crs(self, lagestatus: int) -> Optional[bytes]: ...
 
 class Transformation:
     def __init__(self, directory: Directory, source: int, target: int,
-                 normal_heights: bool) -> None: ...
-    def source(self) -> _SystemTuple: ...
-    def target(self) -> _SystemTuple: ...
+                 normal_heights: bool, grids: Optional[List[bytes]],
+                 grid_fallback: bool, fast: bool = ...) -> None: ...
+    @property
+    def datum_step(self) -> Tuple[Tuple[_DatumGridTuple, ...], bool, bytes]: ...
+    def source(self) -> System: ...
+    def target(self) -> System: ...
     @property
     def normal_heights(self) -> bool: ...
+    @property
+    def fast(self) -> bool: ...
     @property
     def height_model_path(self) -> bytes: ...
     @property

@@ -11,10 +11,11 @@ import numpy as np
 
 from . import _lagetrans
 from ._directory import Directory, PathLike, System, _load_error
-from ._errors import LimitError, TransformError
+from ._errors import GridError, LimitError, TransformError
 from ._messages import message
 
 _HEIGHTS = ("ellipsoidal", "normal")
+_EVALUATIONS = ("reference", "fast")
 _ERRORS = ("nan", "raise")
 
 
@@ -30,8 +31,11 @@ class TransformResult(NamedTuple):
         h: ellipsoidal height above the target ellipsoid, or geocentric Z.
         H: the normal height, or the input height where none is computed.
         code: the result code of each point: 0 success; 1 to 999 failure
-            (the coordinates are NaN); from 1000 on a failure of the height
-            model, with the point complete.
+            (the coordinates are NaN; 801: outside every datum grid of the
+            pair); from 1000 on a failure of the height model, with the
+            point complete; with ``grid_fallback``, 2000 (3000 + c with a
+            height-model code c) for a point outside every grid that was
+            transformed with the seven parameters instead.
     """
 
     x: Any
@@ -49,23 +53,86 @@ class HeightDependence(NamedTuple):
     normal_height: bool
 
 
-class SourceFit(enum.IntEnum):
-    """How a point fits its source system (see
-    :meth:`Transformer.check_source`)."""
+class GridExtent(NamedTuple):
+    """The extent of a grid, degrees, longitudes positive east."""
 
-    FITS = 0
-    NOT_FINITE = 1
-    WRONG_ZONE = 2
-    BEYOND_QUADRANT = 3
-    LATITUDE_RANGE = 4
-    LONGITUDE_RANGE = 5
-    FAR_FROM_SURFACE = 6
+    south: float
+    north: float
+    west: float
+    east: float
 
+
+class DatumGrid(NamedTuple):
+    """One grid of a datum step.
+
+    Attributes:
+        path: the grid file as opened.
+        inverse: applied from its target datum to its source datum.
+        source_datum: the file's SYSTEM_F.
+        target_datum: the file's SYSTEM_T.
+        subgrids: the number of its sub-grids.
+        extent: the bounds of its top-level sub-grids.
+    """
+
+    path: str
+    inverse: bool
+    source_datum: str
+    target_datum: str
+    subgrids: int
+    extent: GridExtent
+
+
+class DatumStep(NamedTuple):
+    """How a Transformer moves points between the two datums: by the seven
+    parameters of the definition files (``grids`` empty) or by these grids,
+    tried in order for each point.
+
+    Attributes:
+        grids: the grids, a tuple of :class:`DatumGrid`.
+        grid_fallback: whether a point outside every grid gets the seven
+            parameters (marked with code 2000) rather than failing (801).
+        description: the same in English, one grid per line.
+    """
+
+    grids: Tuple[DatumGrid, ...]
+    grid_fallback: bool
+    description: str
+
+    @property
+    def seven_parameters(self) -> bool:
+        """Whether no grid is used."""
+        return not self.grids
+
+
+# A point transformed by the seven parameters for want of a grid.
+_GRID_FALLBACK = _lagetrans.GRID_FALLBACK
+
+
+def _grid_files(grids: Any) -> Optional[list]:
+    """The grids argument as the module takes it: None (grids.txt), or a
+    list of file names as bytes (empty: the seven parameters)."""
+    if grids is None:
+        return None
+    if grids is False:
+        return []
+    if grids is True or isinstance(grids, (str, bytes, os.PathLike)):
+        raise TypeError("grids: None, False or a list of grid files, not "
+                        f"{grids!r} (put a single file in a list)")
+    return [os.fsencode(path) for path in grids]
+
+
+class _SourceFitBase(enum.IntEnum):
     @property
     def description(self) -> str:
         """A short English description, such as "easting of another zone"
         ("" for FITS)."""
         return _lagetrans.describe_fit(int(self))
+
+
+SourceFit = _SourceFitBase("SourceFit", _lagetrans.SOURCE_FITS, module=__name__)
+SourceFit.__doc__ = """How a point fits its source system (see :meth:`Transformer.check_source`):
+FITS, NOT_FINITE, WRONG_ZONE, BEYOND_QUADRANT, LATITUDE_RANGE,
+LONGITUDE_RANGE, FAR_FROM_SURFACE."""
 
 
 ArrayLike = Union[float, Sequence[float], np.ndarray]
@@ -107,16 +174,34 @@ class Transformer:
         heights: "ellipsoidal" when the input heights are ellipsoidal
             heights (``trans_dll``'s mode "E"), "normal" when they are
             normal heights ("N").
+        evaluation: "reference" for ``trans_dll``'s results to the last bit
+            (the default), "fast" for the fast kernels: several times
+            faster, within nanometres of the exact projections and
+            micrometres of the reference (see docs/evaluation.md).
         always_xy: take and give points as (easting, northing) and
             (longitude, latitude), the order of GIS software, instead of
             the library's (northing, easting) and (latitude, longitude).
             Geocentric points are X, Y, Z either way.
+        grids: the datum grids (NTv2): None for those the directory's
+            "grids.txt" names for the pair; a list of grid files, tried in
+            order, each shifting from the source's datum to the target's
+            (inverse where its ellipsoids run the other way); False (or an
+            empty list) for the seven parameters of the definition files,
+            which give ``trans_dll``'s bits. Grids shift the position only;
+            the heights stay those of the seven parameters.
+        grid_fallback: give a point outside every grid the seven
+            parameters' position, marked with code 2000 (3000 + c), instead
+            of failing it with code 801.
 
     Raises:
         LoadError: with ``trans_dll``'s code and file: 93 when the catalogue
             does not list a Lagestatus, 7 to 89 or 100 for a definition
             file that cannot be read, the catalogue's codes when a path is
             given that cannot be loaded.
+        LimitError: the points would read a height model whose grid is too
+            large to hold.
+        GridError: a grid of the pair that cannot be used (missing, cut
+            short, not NTv2, larger than 256 MiB), or a faulty "grids.txt".
 
     A Transformer holds no Python state that changes and may be used from
     any number of threads at once.
@@ -124,21 +209,39 @@ class Transformer:
 
     def __init__(self, source: int, target: int,
                  directory: Union[Directory, PathLike, None] = None,
-                 heights: str = "ellipsoidal", *, always_xy: bool = False) -> None:
+                 heights: str = "ellipsoidal", *, evaluation: str = "reference",
+                 always_xy: bool = False,
+                 grids: Union[Sequence[PathLike], bool, None] = None,
+                 grid_fallback: bool = False) -> None:
         if heights not in _HEIGHTS:
             raise ValueError(f'heights: "ellipsoidal" or "normal", not {heights!r}')
+        if evaluation not in _EVALUATIONS:
+            raise ValueError(f'evaluation: "reference" or "fast", not {evaluation!r}')
+        files = _grid_files(grids)
         if not isinstance(directory, Directory):
             directory = Directory(directory)
         try:
             self._native = _lagetrans.Transformation(
                 directory._native, operator.index(source), operator.index(target),
-                heights == "normal")
+                heights == "normal", files, bool(grid_fallback),
+                evaluation == "fast")
         except _lagetrans.LoadFailure as failure:
             raise _load_error(failure) from None
         except _lagetrans.LimitFailure as failure:
             raise LimitError(*failure.args) from None
+        except _lagetrans.GridFailure as failure:
+            file, reason = failure.args
+            raise GridError(os.fsdecode(file), reason) from None
+        grid_tuples, fallback, description = self._native.datum_step
+        self._datum_step = DatumStep(
+            tuple(DatumGrid(os.fsdecode(path), inverse, source_datum.decode("latin-1"),
+                            target_datum.decode("latin-1"), subgrids, GridExtent(*extent))
+                  for path, inverse, source_datum, target_datum, subgrids, extent
+                  in grid_tuples),
+            fallback, description.decode("utf-8", "replace"))
         self._directory = directory
         self._heights = heights
+        self._evaluation = evaluation
         self._always_xy = bool(always_xy)
         self._source = System._from_native(self._native.source())
         self._target = System._from_native(self._native.target())
@@ -162,6 +265,16 @@ class Transformer:
     def heights(self) -> str:
         """"ellipsoidal" or "normal": what the input heights are."""
         return self._heights
+
+    @property
+    def evaluation(self) -> str:
+        """"reference" or "fast": how the points are evaluated."""
+        return self._evaluation
+
+    @property
+    def datum_step(self) -> DatumStep:
+        """The datum step: the seven parameters or the grids, and how."""
+        return self._datum_step
 
     @property
     def always_xy(self) -> bool:
@@ -213,7 +326,8 @@ class Transformer:
                 has; small batches run on fewer.
             errors: "nan" gives points with codes 1 to 999 NaN coordinates;
                 "raise" raises :class:`TransformError` for the first point
-                with any code other than 0.
+                with any code other than 0 and 2000 (the fallback that
+                ``grid_fallback`` asks for).
 
         x, y and h may be scalars, sequences or numpy arrays of any real
         dtype; they are broadcast against each other as numpy does and
@@ -222,9 +336,9 @@ class Transformer:
         Returns:
             :class:`TransformResult` (x, y, h, H, code): float64 arrays and
             an int32 array of the broadcast shape, or floats and an int when
-            every input is a scalar. The values are those of ``trans_dll``
-            for each point to the last bit, NaN where it gives 0 for a
-            failure.
+            every input is a scalar. Where no grid applies, the values are
+            those of ``trans_dll`` for each point to the last bit, NaN where
+            it gives 0 for a failure.
         """
         if errors not in _ERRORS:
             raise ValueError(f'errors: "nan" or "raise", not {errors!r}')
@@ -257,7 +371,7 @@ class Transformer:
         return fits.reshape(shape)
 
     def _raise_first_failure(self, codes: np.ndarray, shape: Tuple[int, ...]) -> None:
-        failing = np.flatnonzero(codes)
+        failing = np.flatnonzero((codes != 0) & (codes != _GRID_FALLBACK))
         if failing.size == 0:
             return
         first = int(failing[0])
@@ -273,5 +387,8 @@ class Transformer:
         raise TransformError(code, message(code, file), file, index)
 
     def __repr__(self) -> str:
+        grids = ("False" if self._datum_step.seven_parameters else
+                 repr([grid.path for grid in self._datum_step.grids]))
         return (f"Transformer({self._source.lagestatus}, {self._target.lagestatus}, "
-                f"directory={self._directory.path!r}, heights={self._heights!r})")
+                f"directory={self._directory.path!r}, heights={self._heights!r}, "
+                f"grids={grids}, evaluation={self._evaluation!r})")

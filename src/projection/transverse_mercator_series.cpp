@@ -1,0 +1,149 @@
+#include "projection/transverse_mercator_series.h"
+
+#include <cmath>
+
+#include "projection/clenshaw_sum.h"
+
+namespace {
+
+constexpr std::int32_t kForwardFailed = 501;
+constexpr std::int32_t kInverseFailed = 303;
+
+// Coefficient j (1…6) of a series as a polynomial in n: p[k] is the factor
+// of n^(j+k), k = 0 … 6 − j (Krüger's series as Karney gives them,
+// "Transverse Mercator with an accuracy of a few nanometers", 2011).
+struct SeriesRow {
+    double p[kKruegerOrder];
+};
+
+constexpr SeriesRow kAlpha[kKruegerOrder] = {
+    {{1.0 / 2, -2.0 / 3, 5.0 / 16, 41.0 / 180, -127.0 / 288, 7891.0 / 37800}},
+    {{13.0 / 48, -3.0 / 5, 557.0 / 1440, 281.0 / 630, -1983433.0 / 1935360}},
+    {{61.0 / 240, -103.0 / 140, 15061.0 / 26880, 167603.0 / 181440}},
+    {{49561.0 / 161280, -179.0 / 168, 6601661.0 / 7257600}},
+    {{34729.0 / 80640, -3418889.0 / 1995840}},
+    {{212378941.0 / 319334400}},
+};
+
+constexpr SeriesRow kBeta[kKruegerOrder] = {
+    {{1.0 / 2, -2.0 / 3, 37.0 / 96, -1.0 / 360, -81.0 / 512, 96199.0 / 604800}},
+    {{1.0 / 48, 1.0 / 15, -437.0 / 1440, 46.0 / 105, -1118711.0 / 3870720}},
+    {{17.0 / 480, -37.0 / 840, -209.0 / 4480, 5569.0 / 90720}},
+    {{4397.0 / 161280, -11.0 / 504, -830251.0 / 7257600}},
+    {{4583.0 / 161280, -108847.0 / 3991680}},
+    {{20648693.0 / 638668800}},
+};
+
+constexpr SeriesRow kDelta[kKruegerOrder] = {
+    {{2.0, -2.0 / 3, -2.0, 116.0 / 45, 26.0 / 45, -2854.0 / 675}},
+    {{7.0 / 3, -8.0 / 5, -227.0 / 45, 2704.0 / 315, 2323.0 / 945}},
+    {{56.0 / 15, -136.0 / 35, -1262.0 / 105, 73814.0 / 2835}},
+    {{4279.0 / 630, -332.0 / 35, -399572.0 / 14175}},
+    {{4174.0 / 315, -144838.0 / 6237}},
+    {{601676.0 / 22275}},
+};
+
+void evaluate_rows(const SeriesRow *rows, double n, double *c) {
+    double n_power = 1.0;
+    for (int j = 0; j < kKruegerOrder; ++j) {
+        n_power *= n;
+        c[j] = n_power * horner(rows[j].p, kKruegerOrder - 1 - j, n);
+    }
+}
+
+// Karney's τ' = tan χ of the conformal latitude from τ = tan φ:
+// τ' = τ·√(1 + σ²) − σ·√(1 + τ²), σ = sinh(e·artanh(e·τ/√(1 + τ²))).
+double conformal_tangent(double e, double tau) {
+    const double sec = std::sqrt(1.0 + tau * tau);
+    const double sigma = std::sinh(e * std::atanh(e * tau / sec));
+    return tau * std::sqrt(1.0 + sigma * sigma) - sigma * sec;
+}
+
+}  // namespace
+
+bool series_suit_ellipsoid(double a, double b) {
+    if (!(a > 0.0) || !(b > 0.0) || !std::isfinite(a) || !std::isfinite(b) || b > a) return false;
+    const double n = (a - b) / (a + b);
+    return n <= kMaxSeriesThirdFlattening;
+}
+
+void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *series) {
+    const double n = (a - b) / (a + b);
+    const double n2 = n * n;
+    series->e = std::sqrt((a - b) * (a + b)) / a;
+    series->rectifying_radius = a / (1.0 + n) * (1.0 + n2 * (1.0 / 4 + n2 * (1.0 / 64 + n2 / 256)));
+    evaluate_rows(kAlpha, n, series->alpha);
+    evaluate_rows(kBeta, n, series->beta);
+    evaluate_rows(kDelta, n, series->delta);
+    series->origin_northing = 0.0;
+    double origin[2];
+    krueger_forward(series, phi0, 0.0, origin);
+    series->origin_northing = origin[1];
+}
+
+std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out) {
+    // Conformal latitude, and the spherical transverse Mercator of (χ, l):
+    // ξ' = atan2(τ', cos l), η' = asinh(sin l/√(τ'² + cos² l)).
+    const double tau_c = conformal_tangent(series->e, std::tan(phi));
+    const double sin_l = std::sin(l);
+    const double cos_l = std::cos(l);
+    const double r = std::sqrt(tau_c * tau_c + cos_l * cos_l);
+    const double xi = std::atan2(tau_c, cos_l);
+    const double sinh_eta = sin_l / r;
+    const double eta = std::asinh(sinh_eta);
+
+    // sin 2ζ' and cos 2ζ' from the sines and cosines of ξ' and η'.
+    const double sin_xi = tau_c / r;
+    const double cos_xi = cos_l / r;
+    const double cosh_eta = std::sqrt(1.0 + sinh_eta * sinh_eta);
+    const double sin_2xi = 2.0 * sin_xi * cos_xi;
+    const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
+    const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
+    const double cosh_2eta = cosh_eta * cosh_eta + sinh_eta * sinh_eta;
+    double sum_r;
+    double sum_i;
+    clenshaw_complex_sine_sum(series->alpha, kKruegerOrder, sin_2xi * cosh_2eta,
+                              cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
+                              &sum_r, &sum_i);
+    const double northing = series->rectifying_radius * (xi + sum_r) - series->origin_northing;
+    const double easting = series->rectifying_radius * (eta + sum_i);
+    if (!std::isfinite(northing) || !std::isfinite(easting)) return kForwardFailed;
+    out[0] = easting;
+    out[1] = northing;
+    return 0;
+}
+
+std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, double *out) {
+    const double xi = (x + series->origin_northing) / series->rectifying_radius;
+    const double eta = y / series->rectifying_radius;
+    const double sin_2xi = std::sin(2.0 * xi);
+    const double cos_2xi = std::cos(2.0 * xi);
+    const double exp_2eta = std::exp(2.0 * eta);
+    const double sinh_2eta = 0.5 * (exp_2eta - 1.0 / exp_2eta);
+    const double cosh_2eta = 0.5 * (exp_2eta + 1.0 / exp_2eta);
+    double sum_r;
+    double sum_i;
+    clenshaw_complex_sine_sum(series->beta, kKruegerOrder, sin_2xi * cosh_2eta,
+                              cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
+                              &sum_r, &sum_i);
+    const double xi_s = xi - sum_r;
+    const double eta_s = eta - sum_i;
+
+    // Conformal latitude and longitude of the spherical point (ξ', η').
+    const double sin_xi = std::sin(xi_s);
+    const double cos_xi = std::cos(xi_s);
+    const double sinh_eta = std::sinh(eta_s);
+    const double tau_c = sin_xi / std::sqrt(sinh_eta * sinh_eta + cos_xi * cos_xi);
+    const double l = std::atan2(sinh_eta, cos_xi);
+
+    // φ = χ + Σ δ_j·sin 2jχ, with sin 2χ and cos 2χ from τ' = tan χ.
+    const double tau2 = tau_c * tau_c;
+    const double sin_2chi = 2.0 * tau_c / (1.0 + tau2);
+    const double cos_2chi = (1.0 - tau2) / (1.0 + tau2);
+    const double phi = std::atan(tau_c) +
+                       clenshaw_sine_sum(series->delta, kKruegerOrder, sin_2chi, cos_2chi);
+    if (!std::isfinite(phi) || !std::isfinite(l)) return kInverseFailed;
+    out[0] = phi;
+    out[1] = l;
+    return 0;
+}

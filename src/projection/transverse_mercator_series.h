@@ -1,0 +1,59 @@
+// The fast Gauss-Krueger (transverse Mercator) projection: Krüger's series
+// in the third flattening n = (a − b)/(a + b) to the sixth order, summed
+// with Clenshaw's recurrence, through the conformal latitude.
+//
+// Geographic → plane: the conformal latitude χ in closed form (tan χ =
+// sinh(artanh(sin φ) − e·artanh(e·sin φ)), taken as Karney's τ' from tan φ),
+// the spherical transverse Mercator ζ' = ξ' + i·η' of (χ, l), then
+// ζ = ζ' + Σ α_j·sin(2jζ'); northing A·ξ, easting A·η, A the rectifying
+// radius. Plane → geographic: ζ' = ζ − Σ β_j·sin(2jζ), χ and l from ζ' in
+// closed form, and φ = χ + Σ δ_j·sin(2jχ). No iteration, no power function
+// per point: the coefficients are taken once per system.
+//
+// Accuracy: Krüger's sixth-order series is within a few nanometres of the
+// exact transverse Mercator for the ellipsoids of the earth many hundred
+// kilometres from the central meridian; |n| ≤ kMaxSeriesThirdFlattening.
+// Angles are radians, lengths metres; plane pairs (easting, northing) as in
+// projections.h.
+#ifndef LAGETRANS_PROJECTION_TRANSVERSE_MERCATOR_SERIES_H
+#define LAGETRANS_PROJECTION_TRANSVERSE_MERCATOR_SERIES_H
+
+#include <cstdint>
+
+// Order of the series in n.
+constexpr int kKruegerOrder = 6;
+
+// The largest |n| for which the fast kernels are chosen: ten times that of
+// the earth's ellipsoids (about 0.0017). Beyond it the truncated series lose
+// their nanometres and the reference kernels serve.
+constexpr double kMaxSeriesThirdFlattening = 0.02;
+
+// Everything a system's fast projection needs, taken once.
+struct KruegerSeries {
+    double e;                      // first eccentricity
+    double rectifying_radius;      // A = a/(1 + n)·(1 + n²/4 + n⁴/64 + n⁶/256)
+    double alpha[kKruegerOrder];   // conformal → plane
+    double beta[kKruegerOrder];    // plane → conformal
+    double delta[kKruegerOrder];   // conformal → geodetic latitude
+    double origin_northing;        // A·ξ at the latitude of origin φ0
+};
+
+// Whether the fast kernels serve the ellipsoid with semi-axes a and b:
+// 0 < b ≤ … finite axes and |n| within kMaxSeriesThirdFlattening.
+bool series_suit_ellipsoid(double a, double b);
+
+// The series of the ellipsoid (a, b) with the latitude of origin phi0.
+// Call only where series_suit_ellipsoid(a, b).
+void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *series);
+
+// (phi, l = λ − λ0) to out[0] = easting, out[1] = northing from phi0,
+// unscaled, as geographic_to_conformal. Result 0, or 501 when the point
+// gives no finite coordinates (not a number, or a pole of the projection).
+std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out);
+
+// (y easting, x northing from phi0) to out[0] = latitude, out[1] =
+// longitude difference, as conformal_to_geographic. Result 0, or 303 when
+// the coordinates give no finite point.
+std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, double *out);
+
+#endif
