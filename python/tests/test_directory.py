@@ -52,7 +52,7 @@ def test_crs_file(directory):
 
 def test_path_like_and_bytes_paths(systems_copy):
     for path in (systems_copy, os.fsencode(systems_copy), str(systems_copy)):
-        assert len(lagetrans.Directory(path)) == 12
+        assert len(lagetrans.Directory(path)) == 14
 
 
 def test_missing_crs_file_gives_none(systems_copy):
