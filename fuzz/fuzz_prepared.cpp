@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(directory->find(fit.lagestatus) != nullptr);
         }
         for (const lagetrans::LoadNote &note : directory->notes()) FUZZ_CHECK(!note.text.empty());
-        for (const std::string name : {"EPSG:" + std::to_string(control.source),
+        for (const std::string &name : {"EPSG:" + std::to_string(control.source),
                                        std::to_string(control.target)}) {
             try {
                 (void)directory->lagestatus_of(name);

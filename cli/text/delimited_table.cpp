@@ -320,10 +320,15 @@ void append_table_record(std::string *text, std::string_view record, const Table
     size_t position = 0;
     for (int c = 0; c < count; ++c) {
         text->append(record.substr(position, cuts[c].begin - position));
+        const std::string_view cell = record.substr(cuts[c].begin, cuts[c].end - cuts[c].begin);
         if (cuts[c].what == 2) {
             append_cells();
         } else if (point) {
             append_number(text, cells.out[cuts[c].what], coordinate_decimals, format);
+        } else if (cell.find('\n') != std::string_view::npos) {
+            // A cell of several lines holds no coordinate: it stays, and so
+            // do the record's lines.
+            text->append(cell);
         } else {
             text->append(kMissingValue);
         }

@@ -56,9 +56,10 @@ bool RecordReader::next_line(std::string_view *line) {
 }
 
 // A quoted field that does not close within the lines a record may span,
-// or before the end: the record is its first line alone (unreadable), and
-// the lines after it are read again as records of their own, so that a
-// stray quote takes no other record with it.
+// or before the end, or that closes on a later line with text after it:
+// the record is its first line alone (unreadable), and the lines after it
+// are read again as records of their own, so that a stray quote takes no
+// other record with it.
 void RecordReader::push_back_lines(Block *block, Record *record) {
     const std::string_view text = std::string_view(block->bytes).substr(record->begin);
     std::vector<std::pair<std::string, bool>> lines;
@@ -173,7 +174,10 @@ bool RecordReader::fill(Block *block, std::string *error) {
                     ++record.lines;
                     ++line_number_;
                 }
-                if (shape == RecordShape::open_quote && record.lines > 1) {
+                // A record of several lines that does not split (a quote
+                // that never closes, or text after one that closes on a
+                // later line) is its first line alone.
+                if (shape != RecordShape::complete && record.lines > 1) {
                     push_back_lines(block, &record);
                 }
             }
