@@ -17,6 +17,8 @@
 // - the fits of the points to every system and the names of the systems
 //   end in no fault, whatever extents.txt holds; a point with a missing
 //   height (NaN) gives the position of height 0.
+// - the fast evaluation of the same pair sets up alike and gives a point
+//   the same bits alone and in the batch, a failed point all zeros.
 #include <array>
 #include <cmath>
 #include <memory>
@@ -201,6 +203,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 position >= 0 && position < 1000 &&
                 (position != 0 || (std::isnan(missing[2]) && std::isnan(missing[3])));
             FUZZ_CHECK(same_as_given || position_only);
+        }
+
+        lagetrans::TransformationOptions options;
+        options.heights = heights;
+        options.evaluation = lagetrans::Evaluation::fast;
+        const lagetrans::Transformation fast(*directory, control.source, control.target, options);
+        fast.transform(control.points.size(), in.data(), batch.data(), codes.data(), 2);
+        for (std::size_t i = 0; i < control.points.size(); ++i) {
+            const auto &p = control.points[i];
+            double out[4];
+            const std::int32_t code = fast.transform(p[0], p[1], p[2], out);
+            FUZZ_CHECK(codes[i] == code);
+            FUZZ_CHECK(std::memcmp(&batch[4 * i], out, sizeof out) == 0);
+            if (code >= 1 && code < 1000) {
+                for (double v : out) FUZZ_CHECK(v == 0.0);
+            }
         }
     }
     return 0;

@@ -67,17 +67,20 @@ GridOutcome shift_inverse(const Ntv2Grid &grid, double phi, double lambda, doubl
         if (!shift_radians(grid, p_phi, p_lambda, &d_phi, &d_lambda)) {
             return GridOutcome::outside;
         }
-        // How far forward(p) misses the point, taken off p.
+        // How far forward(p) misses the point. A p that misses by less than
+        // the tolerance is the result: its forward shift is the one checked,
+        // also where sub-grids that disagree meet and the next step would
+        // cross into another shift.
         const double miss_phi = p_phi + d_phi - phi;
         const double miss_lambda = p_lambda + d_lambda - lambda;
-        p_phi -= miss_phi;
-        p_lambda -= miss_lambda;
         if (miss_phi * miss_phi + miss_lambda * miss_lambda <
             kInverseTolerance * kInverseTolerance) {
             *phi_out = p_phi;
             *lambda_out = p_lambda;
             return GridOutcome::shifted;
         }
+        p_phi -= miss_phi;
+        p_lambda -= miss_lambda;
     }
     return GridOutcome::no_convergence;
 }

@@ -24,10 +24,11 @@ GridOutcome shift_forward(const Ntv2Grid &grid, double phi, double lambda, doubl
                           double *lambda_out) noexcept;
 
 // Inverse: the point p with forward(p) = (phi, lambda), by iteration from
-// (phi, lambda) less the shift there: at most 10 passes, until a pass
-// changes p by less than 1e-12 rad; the shift of every pass is taken in
-// the finest sub-grid at its own p. outside where the point or a pass
-// leaves the grid (the point then comes from beyond it).
+// (phi, lambda) less the shift there, p <- p - (forward(p) - (phi, lambda)):
+// at most 10 passes, until forward(p) misses by less than 1e-12 rad (the
+// change the next pass would make), that p the result; the shift of every
+// pass is taken in the finest sub-grid at its own p. outside where the
+// point or a pass leaves the grid (the point then comes from beyond it).
 GridOutcome shift_inverse(const Ntv2Grid &grid, double phi, double lambda, double *phi_out,
                           double *lambda_out) noexcept;
 

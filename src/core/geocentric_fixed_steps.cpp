@@ -19,22 +19,29 @@ std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double
     const double p = std::sqrt(x * x + y * y);          // distance from the polar axis
     if (!(p > e2 * a) || !std::isfinite(p + z)) return geocentric_to_geographic(a, b, x, y, z, plh);
 
-    // tan β of the point's direction, then per pass
-    // tan φ = (z + e'²·b·sin³β)/(p − e²·a·cos³β) and tan β = (b/a)·tan φ.
-    double tan_beta = (a * z) / (b * p);
-    double tan_phi = 0.0;
+    // β and φ as unnormalised pairs (sine, cosine): the direction of the
+    // point gives β; per pass tan φ = (z + e'²·b·sin³β)/(p − e²·a·cos³β)
+    // and tan β = (b/a)·tan φ, so that a pass takes one root and one
+    // division.
+    double sin_beta = a * z;
+    double cos_beta = b * p;
+    double sin_phi = 0.0;
+    double cos_phi = 1.0;
     for (int pass = 0; pass < kBowringPasses; ++pass) {
-        const double cos_beta = 1.0 / std::sqrt(1.0 + tan_beta * tan_beta);
-        const double sin_beta = tan_beta * cos_beta;
-        tan_phi = (z + ep2 * b * (sin_beta * sin_beta * sin_beta)) /
-                  (p - e2 * a * (cos_beta * cos_beta * cos_beta));
-        tan_beta = (b / a) * tan_phi;
+        const double scale = 1.0 / std::sqrt(sin_beta * sin_beta + cos_beta * cos_beta);
+        const double s = sin_beta * scale;
+        const double c = cos_beta * scale;
+        sin_phi = z + ep2 * b * (s * s * s);
+        cos_phi = p - e2 * a * (c * c * c);
+        sin_beta = b * sin_phi;
+        cos_beta = a * cos_phi;
     }
-    const double cos_phi = 1.0 / std::sqrt(1.0 + tan_phi * tan_phi);
-    const double sin_phi = tan_phi * cos_phi;
-    plh[0] = std::atan(tan_phi);
+    const double scale = 1.0 / std::sqrt(sin_phi * sin_phi + cos_phi * cos_phi);
+    const double sin_p = sin_phi * scale;
+    const double cos_p = cos_phi * scale;
+    plh[0] = std::atan(sin_phi / cos_phi);
     plh[1] = geocentric_longitude(y, p);
     // h = p·cos φ + z·sin φ − a·√(1 − e²·sin²φ), the distance along the normal.
-    plh[2] = p * cos_phi + z * sin_phi - a * std::sqrt(1.0 - e2 * sin_phi * sin_phi);
+    plh[2] = p * cos_p + z * sin_p - a * std::sqrt(1.0 - e2 * sin_p * sin_p);
     return 0;
 }

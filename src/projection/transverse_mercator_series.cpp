@@ -55,7 +55,12 @@ void evaluate_rows(const SeriesRow *rows, double n, double *c) {
 // τ' = τ·√(1 + σ²) − σ·√(1 + τ²), σ = sinh(e·artanh(e·τ/√(1 + τ²))).
 double conformal_tangent(double e, double tau) {
     const double sec = std::sqrt(1.0 + tau * tau);
-    const double sigma = std::sinh(e * std::atanh(e * tau / sec));
+    // σ = sinh u, u = e·artanh(x), x = e·sin φ: artanh x = ½·log1p(2x/(1 − x))
+    // and sinh u = E·(E + 2)/(2·(E + 1)) with E = e^u − 1, exact near 0.
+    const double x = e * tau / sec;
+    const double u = e * 0.5 * std::log1p(2.0 * x / (1.0 - x));
+    const double em1 = std::expm1(u);
+    const double sigma = em1 * (em1 + 2.0) / (2.0 * (em1 + 1.0));
     return tau * std::sqrt(1.0 + sigma * sigma) - sigma * sec;
 }
 
@@ -83,19 +88,23 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
 
 std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out) {
     // Conformal latitude, and the spherical transverse Mercator of (χ, l):
-    // ξ' = atan2(τ', cos l), η' = asinh(sin l/√(τ'² + cos² l)).
+    // ξ' = atan2(τ', cos l), η' = asinh(sin l/r), r = √(τ'² + cos² l).
     const double tau_c = conformal_tangent(series->e, std::tan(phi));
     const double sin_l = std::sin(l);
     const double cos_l = std::cos(l);
-    const double r = std::sqrt(tau_c * tau_c + cos_l * cos_l);
+    const double inverse_r = 1.0 / std::sqrt(tau_c * tau_c + cos_l * cos_l);
     const double xi = std::atan2(tau_c, cos_l);
-    const double sinh_eta = sin_l / r;
-    const double eta = std::asinh(sinh_eta);
+    const double sinh_eta = sin_l * inverse_r;
+    // cosh η' = √(1 + sinh²η') = √(1 + τ'²)/r, and asinh s = log1p(|s| +
+    // s²/(1 + √(1 + s²))) with the sign of s.
+    const double cosh_eta = std::sqrt(1.0 + tau_c * tau_c) * inverse_r;
+    const double abs_sinh = std::fabs(sinh_eta);
+    const double eta =
+        std::copysign(std::log1p(abs_sinh + abs_sinh * abs_sinh / (1.0 + cosh_eta)), sinh_eta);
 
     // sin 2ζ' and cos 2ζ' from the sines and cosines of ξ' and η'.
-    const double sin_xi = tau_c / r;
-    const double cos_xi = cos_l / r;
-    const double cosh_eta = std::sqrt(1.0 + sinh_eta * sinh_eta);
+    const double sin_xi = tau_c * inverse_r;
+    const double cos_xi = cos_l * inverse_r;
     const double sin_2xi = 2.0 * sin_xi * cos_xi;
     const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
     const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;

@@ -131,9 +131,12 @@ TEST(DatumGrids, TheInverseUndoesTheForwardAlsoOnSubGridBorders) {
             ASSERT_EQ(there.code, 0) << lat << " " << lon;
             const Result back = run(inverse, there.out[0], there.out[1], there.out[2]);
             ASSERT_EQ(back.code, 0) << lat << " " << lon;
-            // 1e-11 degrees: 1 micrometre.
-            EXPECT_NEAR(back.out[0], lat, 1e-11) << lat << " " << lon;
-            EXPECT_NEAR(back.out[1], lon, 1e-11) << lat << " " << lon;
+            // The inverse settles where the forward shift misses by less
+            // than 1e-12 rad (6e-11 degrees, 6 micrometres); on a border,
+            // where parent and child agree to their floats' rounding, the
+            // point may come back by that much.
+            EXPECT_NEAR(back.out[0], lat, 6e-11) << lat << " " << lon;
+            EXPECT_NEAR(back.out[1], lon, 6e-11) << lat << " " << lon;
             ++compared;
         }
     }

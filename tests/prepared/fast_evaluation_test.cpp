@@ -102,6 +102,7 @@ TEST(FastEvaluation, AgreesWithTheReferenceOverEveryPair) {
                 const lagetrans::Transformation fast(loaded, source.lagestatus, target.lagestatus,
                                                      options);
                 ASSERT_EQ(fast.evaluation(), lagetrans::Evaluation::fast);
+                ASSERT_EQ(reference.evaluation(), lagetrans::Evaluation::reference);
 
                 // The batch on several threads gives each point's own bits.
                 std::vector<double> batch(4 * points.size());
