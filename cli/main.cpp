@@ -5,6 +5,8 @@
 #include <vector>
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -46,6 +48,9 @@ int main(int argc, char **argv) {
 #if defined(_WIN32)
     // Messages are UTF-8.
     SetConsoleOutputCP(CP_UTF8);
+    // Output is the same bytes on every platform: line ends as the input
+    // has them (LF for the lines the tool writes), no CR added.
+    _setmode(_fileno(stdout), _O_BINARY);
 #endif
     if (argc < 2) {
         std::fputs(kHelp, stderr);

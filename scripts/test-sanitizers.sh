@@ -11,8 +11,11 @@
 #    the runtime to them (no --no-undefined).
 # 2. build/tsan (GCC): the whole test suite built with ThreadSanitizer and
 #    run with CTest, then the stress test (tests/stress) again with 16
-#    threads of 10000 calls each, and the tool's pipeline with 8 worker
-#    threads against one. GCC's ThreadSanitizer: clang 14's has been
+#    threads of 10000 calls each, the C interface's test of one
+#    transformation on 12 threads while its handle is closed, and the tool's
+#    pipeline with 8 worker threads against one. (The ASan suites run the C
+#    interface's tests of every error path: null, closed and forged
+#    handles, refused arguments, load failures.) GCC's ThreadSanitizer: clang 14's has been
 #    seen to crash before main on kernels with more address-space
 #    randomisation (vm.mmap_rnd_bits), GCC's runs.
 # Exits non-zero when a build fails, a test fails or a sanitizer reports.
@@ -67,6 +70,10 @@ ctest --test-dir "$tsan" --output-on-failure -j "$jobs"
 
 step "ThreadSanitizer stress run: 16 threads x 10000 calls"
 LAGETRANS_STRESS_CALLS=10000 "$tsan/tests/test_stress"
+
+step "ThreadSanitizer run of the C interface: 12 threads on one transformation, closed meanwhile"
+LAGETRANS_C_THREADS=12 "$tsan/tests/test_prepared_c" \
+  --gtest_filter='PreparedC.OneTransformationOnManyThreadsAndClosedMeanwhile'
 unset TSAN_OPTIONS
 
 step "ThreadSanitizer run of the tool's pipeline: 60000 lines, 8 worker threads"

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Cross-builds lagetrans.dll and the loader test for 64-bit Windows with
-# mingw-w64, checks the DLL's export and import tables, and runs the loader
-# test under Wine in a fresh, throw-away Wine prefix.
+# Cross-builds the Windows programs with mingw-w64 and runs them under Wine
+# in a fresh, throw-away Wine prefix:
 #
 #   bash scripts/test-windows.sh
 #
-# Needs: cmake, g++-mingw-w64-x86-64, wine64. The build goes to
+# 1. lagetrans.dll (the seven exports), lagetrans_prepared.dll (the C
+#    interface of lagetrans/prepared.h), lagetrans.exe (the tool) and two
+#    test programs; the export tables of both DLLs hold exactly their
+#    functions, and nothing but system DLLs is imported;
+# 2. the loader test of lagetrans.dll;
+# 3. tools/prepared_dump, a C program against lagetrans_prepared.dll, over
+#    every pair of the example systems, compared with the same program on
+#    Linux (same result codes; values within 1 um or 1e-11 degrees, the
+#    C runtimes' mathematical functions differing in their last bits);
+# 4. the example files through lagetrans.exe: the output byte for byte the
+#    Linux tool's, and the same exit status.
+#
+# Needs: cmake, g++-mingw-w64-x86-64, wine64, /usr/bin/python3, and a Linux
+# build (build/ci, or LAGETRANS_LINUX_BUILD_DIR; configured and built here
+# for the two programs when it is missing). The cross build goes to
 # build/windows (LAGETRANS_WINDOWS_BUILD_DIR overrides it).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LAGETRANS_WINDOWS_BUILD_DIR:-$root/build/windows}"
+linux_build="${LAGETRANS_LINUX_BUILD_DIR:-$root/build/ci}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 step() { printf '\n== %s\n' "$*"; }
@@ -20,22 +34,32 @@ step "cross build into $build"
 cmake -S "$root" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DLAGETRANS_BUILD_TESTS=OFF -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TOOLS=OFF
-cmake --build "$build" --target lagetrans loader_test -j "$jobs"
+  -DLAGETRANS_BUILD_TESTS=OFF -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TOOLS=ON
+cmake --build "$build" --target lagetrans loader_test lagetrans_prepared prepared_dump \
+  lagetrans_cli -j "$jobs"
 
 dll="$build/lagetrans.dll"
+prepared_dll="$build/lagetrans_prepared.dll"
 loader="$build/loader_test.exe"
-[[ -f "$dll" ]] || fail "$dll was not built"
-[[ -f "$loader" ]] || fail "$loader was not built"
+dump="$build/prepared_dump.exe"
+tool="$build/lagetrans.exe"
+for binary in "$dll" "$prepared_dll" "$loader" "$dump" "$tool"; do
+  [[ -f "$binary" ]] || fail "$binary was not built"
+done
 
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || fail "$objdump not found"
 
+# exported_names DLL: the names of its export table, sorted.
+exported_names() {
+  # The name pointer table lists one "[ordinal] name" line per exported name.
+  "$objdump" -p "$1" |
+    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+    sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p' | sort
+}
+
 step "export table of lagetrans.dll"
-# The name pointer table lists one "[ordinal] name" line per exported name.
-exports="$("$objdump" -p "$dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-  sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p' | sort)"
+exports="$(exported_names "$dll")"
 expected="$(printf '%s\n' test_dll trans_dll transfm_dll translD_dll transla_dll \
   translz_dll transr_dll | sort)"
 printf '%s\n' "$exports"
@@ -44,16 +68,30 @@ if [[ "$exports" != "$expected" ]]; then
   fail "the export table of lagetrans.dll is not the seven undecorated names"
 fi
 
+step "export table of lagetrans_prepared.dll"
+# Exactly the functions that lagetrans/prepared.h declares, undecorated.
+exports="$(exported_names "$prepared_dll")"
+expected="$(sed -n 's/^LAGETRANS_PREPARED_C_API [a-z0-9_]* \**\(lagetrans_[a-z0-9_]*\)(.*/\1/p' \
+  "$root/include/lagetrans/prepared.h" | sort)"
+echo "$(wc -l <<<"$exports") names"
+if [[ "$exports" != "$expected" ]]; then
+  diff <(echo "$expected") <(echo "$exports") >&2 || true
+  fail "the export table of lagetrans_prepared.dll is not the functions of prepared.h"
+fi
+
 step "imported DLLs"
 # Statically linked against the compiler's runtime: only DLLs that every
-# Windows installation has may be imported.
-for binary in "$dll" "$loader"; do
+# Windows installation has may be imported, and by the programs the
+# library's own DLLs, which are shipped beside them.
+for binary in "$dll" "$prepared_dll" "$loader" "$dump" "$tool"; do
   imports="$("$objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p')"
   printf '%s: %s\n' "$(basename "$binary")" "$(echo $imports)"
+  allowed='kernel32|msvcrt|ucrtbase|api-ms-win-.*'
+  [[ "$binary" == *.exe ]] && allowed="$allowed|lagetrans|lagetrans_prepared"
   while read -r name; do
     [[ -z "$name" ]] && continue
     shopt -s nocasematch
-    if [[ ! "$name" =~ ^(kernel32|msvcrt|ucrtbase|api-ms-win-.*)\.dll$ ]]; then
+    if [[ ! "$name" =~ ^($allowed)\.dll$ ]]; then
       fail "$(basename "$binary") needs $name"
     fi
     shopt -u nocasematch
@@ -92,4 +130,81 @@ trap cleanup EXIT
 status=0
 (cd "$build" && timeout 600 "$wine" "$loader") || status=$?
 [[ $status -eq 0 ]] || fail "loader test failed under Wine (exit status $status)"
+
+step "Linux programs to compare with ($linux_build)"
+if [[ ! -f "$linux_build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$linux_build" --target prepared_dump lagetrans_cli -j "$jobs" >/dev/null
+linux_dump="$linux_build/tools/prepared_dump/prepared_dump"
+linux_tool="$linux_build/cli/lagetrans"
+
+step "the C interface under Wine against Linux (tools/prepared_dump)"
+for evaluation in --reference --fast; do
+  flags=()
+  [[ $evaluation == --fast ]] && flags=(--fast)
+  echo "evaluation ${evaluation#--}:"
+  (cd "$root" && timeout 600 "$wine" "$dump" "${flags[@]}" data/systems) >"$scratch/windows.txt" ||
+    fail "prepared_dump.exe failed under Wine"
+  (cd "$root" && "$linux_dump" "${flags[@]}" data/systems) >"$scratch/linux.txt" ||
+    fail "prepared_dump failed"
+  /usr/bin/python3 "$root/tools/prepared_dump/compare_dumps.py" "$scratch/linux.txt" \
+    "$scratch/windows.txt" || fail "the Windows results differ from the Linux results"
+done
+
+step "lagetrans.exe under Wine against the Linux tool"
+# Each run: the arguments, from the repository's root; stdout is compared
+# byte for byte, and the exit status. A run marked "paths:" names files,
+# which Windows joins with a backslash: compared with that one difference.
+runs=(
+  "transform -d data/systems -s 100 -t 489 --height n data/examples/points.txt"
+  "transform -d data/systems -s 103 -t 432 data/examples/points.txt"
+  "transform -d data/systems -s 100 -t 489 --height n data/examples/buero.csv"
+  "transform -d data/systems -s 910 -t 432 data/examples/etrs89_geographic.csv"
+  "transform -d data/systems -q -s 104 -t 910 --threads 3 data/examples/points.txt"
+  "transform -d data/systems -s 103 -t 950 --strict data/examples/points.txt"
+  "transform -d data/systems --no-grid -s 100 -t 489 --height n data/examples/points.txt"
+  "paths: datum -d data/systems 103 432"
+  "list -d data/systems"
+  "paths: show -d data/systems 103"
+  "message 1108"
+)
+mismatches=0
+for run in "${runs[@]}"; do
+  separators=same
+  if [[ "$run" == paths:* ]]; then
+    separators=joined
+    run="${run#paths: }"
+  fi
+  read -r -a arguments <<<"$run"
+  linux_status=0 windows_status=0
+  (cd "$root" && "$linux_tool" "${arguments[@]}") >"$scratch/tool_linux.txt" \
+    2>"$scratch/tool_linux.err" || linux_status=$?
+  (cd "$root" && timeout 120 "$wine" "$tool" "${arguments[@]}") >"$scratch/tool_windows.txt" \
+    2>"$scratch/tool_windows.err" || windows_status=$?
+  if [[ $separators == joined ]]; then
+    tr '\\' / <"$scratch/tool_windows.txt" >"$scratch/tool_windows.tmp"
+    mv "$scratch/tool_windows.tmp" "$scratch/tool_windows.txt"
+  fi
+  if cmp -s "$scratch/tool_linux.txt" "$scratch/tool_windows.txt" &&
+      [[ $linux_status -eq $windows_status ]]; then
+    printf 'same: lagetrans %s (%s bytes, exit status %d)\n' "$run" \
+      "$(wc -c <"$scratch/tool_linux.txt")" "$linux_status"
+  else
+    printf 'DIFFERENT: lagetrans %s (exit status %d and %d)\n' "$run" "$linux_status" \
+      "$windows_status"
+    diff "$scratch/tool_linux.txt" "$scratch/tool_windows.txt" | head -20 || true
+    head -5 "$scratch/tool_windows.err"
+    mismatches=$((mismatches + 1))
+  fi
+done
+# Without GDAL in the cross build, a vector file is refused with a message.
+windows_status=0
+(cd "$root" && "$wine" "$tool" transform -d data/systems -s 103 -t 432 parcels.gpkg out.gpkg) \
+  >/dev/null 2>"$scratch/vector.err" || windows_status=$?
+cat "$scratch/vector.err"
+if [[ $windows_status -eq 0 ]] || ! grep -qi "vector" "$scratch/vector.err"; then
+  fail "lagetrans.exe did not refuse a vector file with a message"
+fi
+[[ $mismatches -eq 0 ]] || fail "$mismatches runs of lagetrans.exe differ from the Linux tool"
 echo "test-windows: passed"

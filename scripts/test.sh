@@ -13,8 +13,8 @@
 #    (tools/dump_transformations),
 # 4. builds and installs the Python package and runs its tests with
 #    /usr/bin/python3 (scripts/test-python.sh),
-# 5. cross-builds the Windows DLL and runs its loader test under Wine
-#    (scripts/test-windows.sh),
+# 5. cross-builds the Windows DLLs and the tool and runs them under Wine
+#    against the Linux build (scripts/test-windows.sh),
 # 6. runs scripts/test-sanitizers.sh and scripts/test-fuzz.sh where they
 #    exist.
 # Benchmarks are built, not run. Exits non-zero when any step fails.
@@ -29,6 +29,7 @@ packages=(
   libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data
   libgdal-dev gdal-bin
   g++-mingw-w64-x86-64 wine64
+  mono-mcs mono-runtime
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   hyperfine
   python3-dev python3-pip python3-setuptools python3-wheel python3-build

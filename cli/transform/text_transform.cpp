@@ -96,7 +96,7 @@ int transform_text_file(const TextRequest &request, const lagetrans::Transformat
         return kExitUsage;
     }
 
-    std::FILE *output = to_stdout ? stdout : std::fopen(request.output.c_str(), "w");
+    std::FILE *output = to_stdout ? stdout : std::fopen(request.output.c_str(), "wb");
     if (output == nullptr) {
         say("cannot open the output \"" + request.output + "\" for writing");
         close_input();

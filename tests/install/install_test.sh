@@ -20,9 +20,11 @@ export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 "$scratch/consumer/consumer_c"
 shared="$("$scratch/consumer/consumer_prepared" "$systems")"
 static="$("$scratch/consumer/consumer_prepared_static" "$systems")"
+from_c="$("$scratch/consumer/consumer_prepared_c" "$systems")"
 echo "shared: $shared"
 echo "static: $static"
-[[ "$shared" == "$static" ]]
+echo "C:      $from_c"
+[[ "$shared" == "$static" && "$shared" == "$from_c" ]]
 
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
 # shellcheck disable=SC2046
@@ -33,6 +35,10 @@ c++ -std=c++17 -o "$scratch/pc_shared" "$source_dir/tests/install/consumer/consu
 cc -o "$scratch/pc_c" "$source_dir/tests/install/consumer/consumer.c" \
   $(pkg-config --cflags --libs lagetrans)
 "$scratch/pc_c"
+# shellcheck disable=SC2046
+cc -o "$scratch/pc_prepared_c" "$source_dir/tests/install/consumer/consumer_prepared.c" \
+  $(pkg-config --cflags --libs lagetrans-prepared)
+[[ "$("$scratch/pc_prepared_c" "$systems")" == "$shared" ]]
 
 # The installed tool finds the installed example systems relative to
 # itself, also when the build and source trees are out of its sight.
