@@ -23,6 +23,7 @@ const char *const kHelp =
     "Commands:\n"
     "  transform   transform points from one Lagestatus to another\n"
     "  list        list the systems of a catalogue\n"
+    "  detect      name the systems whose checks the points of a file pass\n"
     "  show        show one system's definition (with two: as datum)\n"
     "  datum       show the datum step of a pair: seven parameters or grids\n"
     "  message     print the message text of a result code\n"
@@ -37,9 +38,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"transform", run_transform}, {"list", run_list},         {"show", run_show},
-    {"datum", run_datum},         {"message", run_message},   {"scramble", run_scramble},
-    {"unscramble", run_unscramble},
+    {"transform", run_transform}, {"list", run_list},         {"detect", run_detect},
+    {"show", run_show},           {"datum", run_datum},       {"message", run_message},
+    {"scramble", run_scramble},   {"unscramble", run_unscramble},
 };
 
 }  // namespace

@@ -13,9 +13,10 @@
 // Contracts checked on every input:
 // - no crash, no sanitizer finding;
 // - every input line is accounted for: the lines of the output (copied,
-//   header, points, records copied unread) and the lines skipped add up to
-//   the input's lines, and every skipped line and every unread record has
-//   its message with its line number;
+//   header, points, records that cannot be read, written without their
+//   coordinates) and the lines skipped add up to the input's lines, and
+//   every skipped line and every unread record has its message with its
+//   line number;
 // - an output point line of the plain path has the fields that the format
 //   has.
 #include <cmath>
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int mark = options & 3;
     rules.line.decimal_mark = mark == 1 ? '.' : mark == 2 ? ',' : 0;
     rules.line.easting_first = (options & 4) != 0;
-    rules.geographic_source = (options & 8) != 0;
+    rules.source = (options & 8) != 0 ? CoordinateKind::geographic : CoordinateKind::plane;
     const int kind = (options >> 4) & 3;
     rules.target = kind == 1 ? CoordinateKind::geographic
                              : kind == 2 ? CoordinateKind::geocentric : CoordinateKind::plane;
@@ -113,9 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             format_chunk(&block, chunk, context);
         }
         for (const Record &record : block.records) {
-            const bool skipped = record.kind == RecordKind::unread ||
-                                 (record.kind == RecordKind::unreadable &&
-                                  block.layout.mode != FileMode::table);
+            // A line that cannot be read keeps its place in the output
+            // (without its coordinates); only lines before the first point
+            // line are skipped.
+            const bool skipped = record.kind == RecordKind::unread;
             if (skipped) skipped_lines += record.lines;
             if (record.kind == RecordKind::unread || record.kind == RecordKind::unreadable) {
                 ++reported;

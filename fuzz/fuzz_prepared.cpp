@@ -1,10 +1,10 @@
 // Prepared transformations against trans_dll on arbitrary directories.
 //
-// The input is cut into five parts at lines "@@@@": the catalogue
+// The input is cut into six parts at lines "@@@@": the catalogue
 // "DEFAULT", the definition files "a" and "b" (written as both ".tra" and
-// ".tr0", so that either scrambled flag finds them), "hoehe.ini", and a
+// ".tr0", so that either scrambled flag finds them), "hoehe.ini", a
 // control part: its first line "SOURCE TARGET", then up to 16 points "x y h",
-// one per line.
+// one per line; and the areas of use "extents.txt" (none when empty).
 //
 // Contracts checked on every input:
 // - loading the directory fails exactly when trans_dll fails with a
@@ -14,6 +14,9 @@
 //   same code for every point, in either height mode;
 // - otherwise every point gives trans_dll's four doubles and code to the
 //   last bit, one at a time and in a batch on two threads;
+// - the fits of the points to every system and the names of the systems
+//   end in no fault, whatever extents.txt holds; a point with a missing
+//   height (NaN) gives the position of height 0.
 // - the fast evaluation of the same pair sets up alike and gives a point
 //   the same bits alone and in the batch, a failed point all zeros.
 #include <array>
@@ -42,7 +45,7 @@ std::vector<std::string> split_parts(const std::string &text) {
         parts.push_back(text.substr(start, at - start));
         start = at + 5;
     }
-    while (parts.size() < 5) parts.emplace_back();
+    while (parts.size() < 6) parts.emplace_back();
     return parts;
 }
 
@@ -113,6 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::write_scratch_file("b.tr0", parts[2]);
     fuzz::write_scratch_file("hoehe.ini", parts[3]);
     const Control control = read_control(parts[4]);
+    if (parts[5].empty()) {
+        fuzz::remove_scratch_file("extents.txt");
+    } else {
+        fuzz::write_scratch_file("extents.txt", parts[5]);
+    }
 
     const DllResult first = trans_dll_point(control.points[0], control.source, control.target, 'E');
     std::unique_ptr<lagetrans::Directory> directory;
@@ -124,6 +132,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     } catch (const lagetrans::LimitError &) {
         return 0;
+    }
+
+    {
+        std::vector<double> x, y, h;
+        for (const auto &p : control.points) {
+            x.push_back(p[0]);
+            y.push_back(p[1]);
+            h.push_back(p[2]);
+        }
+        for (const lagetrans::SystemFit &fit : directory->fits(x.size(), x.data(), y.data(), h.data())) {
+            FUZZ_CHECK(fit.points == x.size() && fit.fitting <= fit.points &&
+                       fit.fitting_swapped <= fit.points);
+            FUZZ_CHECK(directory->find(fit.lagestatus) != nullptr);
+        }
+        for (const lagetrans::LoadNote &note : directory->notes()) FUZZ_CHECK(!note.text.empty());
+        for (const std::string &name : {"EPSG:" + std::to_string(control.source),
+                                       std::to_string(control.target)}) {
+            try {
+                (void)directory->lagestatus_of(name);
+            } catch (const lagetrans::NameError &) {
+            }
+        }
+        (void)directory->entry_code_hint(control.source);
     }
 
     for (const char mode : {'E', 'N'}) {
@@ -158,6 +189,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(std::memcmp(out, expected.out, sizeof out) == 0);
             FUZZ_CHECK(codes[i] == code);
             FUZZ_CHECK(std::memcmp(&batch[4 * i], out, sizeof out) == 0);
+
+            // The same point without a height: the position alone, or for
+            // a geocentric source (whose Z the NaN is) the NaN as given.
+            double missing[4];
+            const std::int32_t position = transformation->transform(
+                p[0], p[1], std::nan(""), missing, lagetrans::NanHeight::missing);
+            double given[4];
+            const std::int32_t as_given = transformation->transform(p[0], p[1], std::nan(""), given);
+            const bool same_as_given =
+                position == as_given && std::memcmp(missing, given, sizeof given) == 0;
+            const bool position_only =
+                position >= 0 && position < 1000 &&
+                (position != 0 || (std::isnan(missing[2]) && std::isnan(missing[3])));
+            FUZZ_CHECK(same_as_given || position_only);
         }
 
         lagetrans::TransformationOptions options;

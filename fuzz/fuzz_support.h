@@ -79,6 +79,11 @@ inline void write_scratch_file(const std::string &name, const std::string &bytes
     write_scratch_file(name, bytes.data(), bytes.size());
 }
 
+// Removes name from the scratch directory, if it is there.
+inline void remove_scratch_file(const std::string &name) {
+    std::remove((scratch_dir() + "/" + name).c_str());
+}
+
 // Wide text of an 8-bit Latin-1 string, terminated.
 inline std::vector<lagetrans_char> wide(const std::string &text) {
     std::vector<lagetrans_char> out;

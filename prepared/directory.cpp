@@ -55,4 +55,11 @@ std::optional<std::string> Directory::crs(std::int32_t lagestatus) const {
     return found->second;
 }
 
+std::optional<Extent> Directory::extent(std::int32_t lagestatus) const {
+    const auto found = data_->extents.find(lagestatus);
+    if (found == data_->extents.end()) return std::nullopt;
+    return found->second;
+}
+
+
 }  // namespace lagetrans

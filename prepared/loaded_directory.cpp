@@ -8,6 +8,7 @@
 #include "config/catalogue.h"
 #include "config/text_file.h"
 #include "core/system_type.h"
+#include "extent_file.h"
 #include "text_encoding.h"
 
 namespace lagetrans::detail {
@@ -188,6 +189,15 @@ LoadedDirectory::LoadedDirectory(const std::string &directory, std::int64_t max_
         notes.push_back({height_model_file, 0, height_model_limit});
     }
     crs = read_crs_file(path, &notes);
+    const std::string extent_path = library_path(path, "extents.txt");
+    extents = read_extent_file(extent_path, &notes);
+    for (const auto &extent : extents) {
+        if (find(extent.first) == nullptr) {
+            notes.push_back({extent_path, 0,
+                             "Lagestatus " + std::to_string(extent.first) +
+                                 " has an area of use but is not in the catalogue"});
+        }
+    }
     // A faulty grids.txt or grid file fails the transformations that would
     // use it (GridError); the load notes it.
     grid_list = read_grid_list(path);

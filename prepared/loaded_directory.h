@@ -1,6 +1,6 @@
 // A directory of reference systems read once: the catalogue, every
 // definition file it names in both roles, the height model and the
-// reference systems of "crs.txt".
+// reference systems of "crs.txt" and the areas of use of "extents.txt".
 #ifndef LAGETRANS_PREPARED_LOADED_DIRECTORY_H
 #define LAGETRANS_PREPARED_LOADED_DIRECTORY_H
 
@@ -58,6 +58,7 @@ struct LoadedDirectory {
     std::unique_ptr<const LoadedHeightModel> height_model;
     std::string height_model_limit;
     std::map<std::int32_t, std::string> crs;
+    std::map<std::int32_t, Extent> extents;
     GridList grid_list;
     std::map<std::string, LoadedGrid> grids;  // by path, each file of grid_list once
     std::vector<LoadNote> notes;

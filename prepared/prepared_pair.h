@@ -35,8 +35,14 @@ struct PreparedPair {
     DatumGridAccess grid_access{};
     DatumStep datum_step;
 
-    // trans_dll's result for one point.
-    std::int32_t transform(const double *in, double *out) const noexcept;
+    // trans_dll's result for one point; with NanHeight::missing, a NaN
+    // height as that rule says (prepared.hpp).
+    std::int32_t transform(const double *in, double *out,
+                           NanHeight nan_height = NanHeight::as_given) const noexcept;
+
+private:
+    std::int32_t run(const double *in, double *out, std::int32_t source_flag,
+                     std::int32_t target_flag) const noexcept;
 };
 
 }  // namespace lagetrans::detail

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -61,12 +63,38 @@ void run_in_parallel(std::size_t count, unsigned threads, const Work &work) {
 
 namespace detail {
 
-std::int32_t PreparedPair::transform(const double *in, double *out) const noexcept {
+std::int32_t PreparedPair::transform(const double *in, double *out,
+                                     NanHeight nan_height) const noexcept {
+    if (nan_height == NanHeight::as_given || !std::isnan(in[2]) ||
+        source_limits.kind == kGeocentricCoordinates) {
+        return run(in, out, source_height_flag, target_height_flag);
+    }
+    // A missing height: the position alone, at the ellipsoidal height 0
+    // (no height step, so no height model), and no height out.
+    const double position[3] = {in[0], in[1], 0.0};
+    const std::int32_t code = run(position, out, 0, 0);
+    // From 1000 on: a Bessel target still asks the model for the normal
+    // height, after the position; its failure concerns no output given. The
+    // mark of a position by the seven parameters stays.
+    const std::int32_t unmarked = code >= kGridFallback ? code - kGridFallback : code;
+    if (unmarked >= 1 && unmarked < 1000) return code;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    out[2] = nan;
+    out[3] = nan;
+    if (coordinate_kind(target_read.projection_type) == kGeocentricCoordinates) {
+        out[0] = nan;
+        out[1] = nan;
+    }
+    return code >= kGridFallback ? kGridFallback : 0;
+}
+
+std::int32_t PreparedPair::run(const double *in, double *out, std::int32_t source_flag,
+                               std::int32_t target_flag) const noexcept {
     std::int32_t result = transform_prepared_point(
         in, source_read.projection_type, target_read.projection_type, out,
         source_read.ellipsoid_name, source_read.record, target_read.ellipsoid_name,
-        target_read.record, target_read.zone_number, source_height_flag, target_height_flag,
-        &setup, &model, grids.uses.empty() ? nullptr : &grid_access);
+        target_read.record, target_read.zone_number, source_flag, target_flag, &setup, &model,
+        grids.uses.empty() ? nullptr : &grid_access);
     // A point that kept the seven parameters' position for want of a grid
     // carries the mark above the code it has otherwise.
     const bool fallback = result >= kDatumGridFallback;
@@ -181,17 +209,18 @@ SourceFit Transformation::check_source(double x, double y, double h) const noexc
     return detail::check_source_point(pair_->source_limits, x, y, h);
 }
 
-std::int32_t Transformation::transform(double x, double y, double h, double *out) const noexcept {
+std::int32_t Transformation::transform(double x, double y, double h, double *out,
+                                       NanHeight nan_height) const noexcept {
     const double in[3] = {x, y, h};
-    return pair_->transform(in, out);
+    return pair_->transform(in, out, nan_height);
 }
 
 void Transformation::transform(std::size_t count, const double *in, double *out,
-                               std::int32_t *codes, unsigned threads) const {
+                               std::int32_t *codes, unsigned threads, NanHeight nan_height) const {
     const detail::PreparedPair &pair = *pair_;
     run_in_parallel(count, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            const std::int32_t code = pair.transform(in + 3 * i, out + 4 * i);
+            const std::int32_t code = pair.transform(in + 3 * i, out + 4 * i, nan_height);
             if (codes != nullptr) codes[i] = code;
         }
     });
@@ -199,13 +228,14 @@ void Transformation::transform(std::size_t count, const double *in, double *out,
 
 void Transformation::transform(std::size_t count, const double *x, const double *y,
                                const double *h, double *x_out, double *y_out, double *h_out,
-                               double *H_out, std::int32_t *codes, unsigned threads) const {
+                               double *H_out, std::int32_t *codes, unsigned threads,
+                               NanHeight nan_height) const {
     const detail::PreparedPair &pair = *pair_;
     run_in_parallel(count, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const double in[3] = {x[i], y[i], h != nullptr ? h[i] : 0.0};
             double out[4];
-            const std::int32_t code = pair.transform(in, out);
+            const std::int32_t code = pair.transform(in, out, nan_height);
             if (x_out != nullptr) x_out[i] = out[0];
             if (y_out != nullptr) y_out[i] = out[1];
             if (h_out != nullptr) h_out[i] = out[2];

@@ -7,7 +7,8 @@ data/systems into the package.
 
 The C++ library comes from the repository around this folder, or from the
 folder "library" that an sdist carries (a copy of what the build needs).
-CMAKE_BUILD_PARALLEL_LEVEL sets the build's parallel jobs.
+The build runs on every core; CMAKE_BUILD_PARALLEL_LEVEL sets another
+number of parallel jobs.
 """
 
 import os
@@ -74,8 +75,12 @@ class BuildWithCMake(build_ext):
         subprocess.run(["cmake", "-S", str(HERE), "-B", str(build_dir), *arguments], check=True)
         build = ["cmake", "--build", str(build_dir), "--target", "_lagetrans",
                  "--config", configuration]
+        # Every core, unless build_ext --parallel or CMAKE_BUILD_PARALLEL_LEVEL
+        # says otherwise (pip gives neither).
         if self.parallel:
             build += ["--parallel", str(self.parallel)]
+        elif not os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL"):
+            build += ["--parallel", str(os.cpu_count() or 1)]
         subprocess.run(build, check=True)
         built = build_dir / "module" / target.name
         if not built.is_file():

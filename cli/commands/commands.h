@@ -10,6 +10,7 @@
 
 int run_transform(const std::vector<std::string> &args);
 int run_list(const std::vector<std::string> &args);
+int run_detect(const std::vector<std::string> &args);
 int run_show(const std::vector<std::string> &args);
 int run_datum(const std::vector<std::string> &args);
 int run_message(const std::vector<std::string> &args);

@@ -44,3 +44,46 @@ int count_of(const std::string &text, const std::string &needle) {
     }
     return count;
 }
+
+std::map<std::string, std::string> plain_fields(const std::string &points,
+                                                const std::string &arguments) {
+    fixtures::TempDir dir;
+    dir.write("plain.txt", points);
+    const ToolRun run = run_tool("transform -q -d '" + example_systems() + "' " + arguments +
+                                 " '" + dir.file("plain.txt") + "'");
+    if (run.status != 0) throw std::runtime_error("the plain path failed: " + run.err);
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(run.out);
+    std::string line;
+    int k = 0;
+    while (std::getline(lines, line)) {
+        ++k;
+        std::istringstream words(line);
+        std::string id, x, y, h, H;
+        words >> id >> x >> y >> h >> H;
+        fields["x" + std::to_string(k)] = x;
+        fields["y" + std::to_string(k)] = y;
+        fields["h" + std::to_string(k)] = h;
+        fields["H" + std::to_string(k)] = H;
+    }
+    return fields;
+}
+
+std::string filled(const std::string &text, const std::map<std::string, std::string> &fields,
+                   char mark) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') {
+            out.push_back(text[i]);
+            continue;
+        }
+        const size_t close = text.find('}', i);
+        std::string value = fields.at(text.substr(i + 1, close - i - 1));
+        for (char &c : value) {
+            if (c == '.') c = mark;
+        }
+        out += value;
+        i = close;
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 #ifndef LAGETRANS_CLI_TESTS_RUN_TOOL_H
 #define LAGETRANS_CLI_TESTS_RUN_TOOL_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,16 @@ std::vector<std::string> lines_of(const std::string &text);
 
 // Counts the occurrences of needle in text.
 int count_of(const std::string &text, const std::string &needle);
+
+// The plain point-file path's fields of each point of points ("P1 x y h"
+// lines) with arguments (systems, heights) on the example systems: "x",
+// "y", "h", "H" of point k as "x1", "y1", ...
+std::map<std::string, std::string> plain_fields(const std::string &points,
+                                                const std::string &arguments);
+
+// template with every "{name}" replaced by the plain field, its decimal
+// point written as mark.
+std::string filled(const std::string &text, const std::map<std::string, std::string> &fields,
+                   char mark);
 
 #endif

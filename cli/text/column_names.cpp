@@ -54,6 +54,8 @@ const NamedRole kNames[] = {
     {"longitude", ColumnRole::longitude},  {"punkt", ColumnRole::id},
     {"punktnummer", ColumnRole::id},       {"pnr", ColumnRole::id},
     {"name", ColumnRole::id},              {"id", ColumnRole::id},
+    {"nr", ColumnRole::id},                {"pktnr", ColumnRole::id},
+    {"punktnr", ColumnRole::id},
 };
 
 bool is_number(const std::string &text) {
@@ -123,6 +125,35 @@ ColumnRole role_of_name(const std::string &name) {
         if (key == entry.name) return entry.role;
     }
     return ColumnRole::none;
+}
+
+std::string axis_name_for(const std::string &name, bool to_angles) {
+    struct Renaming {
+        const char *from;  // folded
+        const char *to;
+    };
+    static const Renaming kToAngles[] = {
+        {"rechtswert", "Laenge"}, {"rw", "Laenge"},       {"ost", "Laenge"},
+        {"hochwert", "Breite"},   {"hw", "Breite"},       {"nord", "Breite"},
+        {"east", "Longitude"},    {"easting", "Longitude"}, {"e", "Lon"},
+        {"north", "Latitude"},    {"northing", "Latitude"}, {"n", "Lat"},
+    };
+    static const Renaming kToPlane[] = {
+        {"breite", "Hochwert"},  {"laenge", "Rechtswert"},   {"l\xC3\xA4nge", "Rechtswert"},
+        {"lat", "Northing"},     {"latitude", "Northing"},  {"lon", "Easting"},
+        {"longitude", "Easting"},
+    };
+    const std::string key = folded(name);
+    if (to_angles) {
+        for (const Renaming &entry : kToAngles) {
+            if (key == entry.from) return entry.to;
+        }
+    } else {
+        for (const Renaming &entry : kToPlane) {
+            if (key == entry.from) return entry.to;
+        }
+    }
+    return "";
 }
 
 bool ColumnNames::names_a_column() const {

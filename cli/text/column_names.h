@@ -17,8 +17,19 @@ enum class ColumnRole { none, easting, northing, height, latitude, longitude, id
 //   height    Hoehe, Höhe, H, z, Height
 //   latitude  Breite, Lat, Latitude
 //   longitude Laenge, Länge, Lon, Longitude
-//   id        Punkt, Punktnummer, PNR, Name, Id
+//   id        Punkt, Punktnummer, PNR, Nr, PktNr, PunktNr, Name, Id
 ColumnRole role_of_name(const std::string &name);
+
+// The name of the same axis of the other kind of coordinates, in the
+// language of name (UTF-8; compared as role_of_name compares): with
+// to_angles, the geographic name of an easting or northing column
+// (Rechtswert, RW, Ost -> Laenge; Hochwert, HW, Nord -> Breite; East,
+// Easting -> Longitude; E -> Lon; North, Northing -> Latitude; N -> Lat),
+// else the plane name of a latitude or longitude column (Breite ->
+// Hochwert; Laenge, Länge -> Rechtswert; Lat, Latitude -> Northing; Lon,
+// Longitude -> Easting). Capitalised and ASCII; "" for any other name
+// (x, y and the others are neutral).
+std::string axis_name_for(const std::string &name, bool to_angles);
 
 // What --columns says: for each of x (northing, latitude, geocentric X), y
 // (easting, longitude, geocentric Y), h (height, geocentric Z) and id, a

@@ -40,6 +40,76 @@ bool reads_with_mark(std::string_view text, char decimal_mark) {
            parse_decimal(text, decimal_mark, &ignored);
 }
 
+namespace {
+
+// The length of the group separator at text[i], 0 when there is none
+// there; mark is the decimal mark, which cannot separate groups.
+size_t group_separator_at(std::string_view text, size_t i, char mark) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' || c == '\'' || c == 0xA0) return 1;
+    if ((c == '.' || c == ',') && c != static_cast<unsigned char>(mark)) return 1;
+    const std::string_view rest = text.substr(i);
+    if (rest.substr(0, 2) == "\xC2\xA0") return 2;
+    if (rest.substr(0, 3) == "\xE2\x80\x89" || rest.substr(0, 3) == "\xE2\x80\xAF") return 3;
+    return 0;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *value) {
+    if (parse_decimal(text, decimal_mark, value)) return true;
+    if (text.size() > kLongestCommaNumber) return false;
+    // The digits with the groups' separators taken out, and a point as the
+    // decimal mark.
+    char plain[kLongestCommaNumber + 1];
+    size_t length = 0;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain[length++] = text[i++];
+    size_t group = 0;             // digits of the current group
+    std::string_view separator;   // the groups' separator, once seen
+    bool first_group = true;
+    while (i < text.size() && text[i] != decimal_mark) {
+        if (is_digit(text[i])) {
+            plain[length++] = text[i++];
+            ++group;
+            continue;
+        }
+        const size_t width = group_separator_at(text, i, decimal_mark);
+        if (width == 0) return false;
+        const std::string_view this_one = text.substr(i, width);
+        if (separator.empty()) separator = this_one;
+        if (this_one != separator) return false;
+        if (first_group ? (group < 1 || group > 3) : group != 3) return false;
+        first_group = false;
+        group = 0;
+        i += width;
+    }
+    // Grouped at all, and the last group whole.
+    if (separator.empty() || group != 3) return false;
+    if (i < text.size()) {
+        plain[length++] = '.';
+        ++i;
+        size_t fraction = 0;
+        while (i < text.size() && is_digit(text[i])) {
+            plain[length++] = text[i++];
+            ++fraction;
+        }
+        if (i != text.size()) return false;
+        if (fraction == 0) return false;
+    }
+    return parse_decimal(std::string_view(plain, length), '.', value);
+}
+
+int decimal_marks(std::string_view text) {
+    double ignored;
+    int marks = 0;
+    if (parse_grouped_decimal(text, '.', &ignored)) marks |= kPointMark;
+    if (parse_grouped_decimal(text, ',', &ignored)) marks |= kCommaMark;
+    return marks;
+}
+
 void append_decimal(std::string *text, double value, int decimals, char decimal_mark) {
     char buffer[400];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value,

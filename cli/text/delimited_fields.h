@@ -27,10 +27,11 @@ enum class RecordShape {
     stray_text    // text after the closing quote of a field
 };
 
-// Splits record into fields. separator ' ' or '\t': fields separated by
-// runs of blanks and tabs, blanks at either end ignored (an empty record
-// has no field); another character: fields separated by that character,
-// an empty record one empty field.
+// Splits record into fields. separator ' ': fields separated by runs of
+// blanks and tabs, blanks at either end ignored (an empty record has no
+// field); another character (a tab too, as spreadsheets write it: two tabs
+// in a row hold an empty field): fields separated by that character,
+// blanks around a field ignored, an empty record one empty field.
 RecordShape split_record(std::string_view record, char separator, std::vector<FieldSpan> *fields);
 
 // The value of a field: its text, or for a quoted field the text between
@@ -40,10 +41,10 @@ std::string_view field_value(std::string_view record, const FieldSpan &field,
 
 // Appends value as a field of a record with separator: quoted (and its
 // quotes doubled) when it holds the separator, a quote, a line end, or
-// for blank separators a blank; else as it is.
+// for the blank separator a blank or a tab; else as it is.
 void append_field(std::string *text, std::string_view value, char separator);
 
-// True for the separators that are runs of blanks.
-inline bool is_blank_separator(char separator) { return separator == ' ' || separator == '\t'; }
+// True for the separator that is a run of blanks and tabs.
+inline bool is_blank_separator(char separator) { return separator == ' '; }
 
 #endif

@@ -28,7 +28,8 @@ bool InputLines::next(std::string_view *line) {
     if (feed != nullptr) {
         size_t length = static_cast<const char *>(feed) - start;
         position_ += length + 1;
-        if (length > 0 && start[length - 1] == '\r') --length;
+        last_had_cr_ = length > 0 && start[length - 1] == '\r';
+        if (last_had_cr_) --length;
         *line = std::string_view(start, length);
         return true;
     }
@@ -47,7 +48,8 @@ bool InputLines::next(std::string_view *line) {
         carry_.append(next, end_);
         position_ = end_;
     }
-    if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
+    last_had_cr_ = !carry_.empty() && carry_.back() == '\r';
+    if (last_had_cr_) carry_.pop_back();
     *line = carry_;
     return true;
 }

@@ -24,6 +24,9 @@ public:
     // True when reading stopped on an error rather than the end.
     bool failed() const { return failed_; }
 
+    // True when the line last given ended with CR LF (its CR dropped).
+    bool last_had_cr() const { return last_had_cr_; }
+
 private:
     bool refill();
 
@@ -34,6 +37,7 @@ private:
     std::string carry_;  // a line that runs over the end of the buffer
     bool at_end_ = false;
     bool failed_ = false;
+    bool last_had_cr_ = false;
 };
 
 

@@ -47,6 +47,7 @@ enum class FileMode { undecided, points, table };
 
 struct FileLayout {
     FileMode mode = FileMode::undecided;
+    const char *line_end = "\n";  // "\r\n" when the first line ends so
     CoordinateKind target = CoordinateKind::plane;  // kind of the output coordinates
     LineFormat points;  // FileMode::points
     TableFormat table;  // FileMode::table
@@ -56,7 +57,7 @@ struct FileLayout {
 struct LayoutRules {
     LineRules line;       // forced decimal mark, easting first (plain point lines)
     ColumnNames columns;  // --columns
-    bool geographic_source = false;
+    CoordinateKind source = CoordinateKind::plane;
     CoordinateKind target = CoordinateKind::plane;
     Precision precision;
 };
@@ -65,10 +66,12 @@ struct LayoutRules {
 struct ChunkPoints {
     std::vector<size_t> records;         // index of each point's record in the block
     std::vector<std::string_view> ids;   // plain point lines: the id (into the block)
-    std::vector<double> x, y, h;
+    std::vector<double> x, y, h;         // a missing height is NaN
+    std::vector<std::uint8_t> height_missing;
     void clear() {
         records.clear();
         ids.clear();
+        height_missing.clear();
         x.clear();
         y.clear();
         h.clear();
@@ -89,6 +92,25 @@ struct ChunkResults {
     }
 };
 
+// How the points of a chunk came with heights.
+struct HeightCounts {
+    std::int64_t read = 0;     // points with a height
+    std::int64_t missing = 0;  // points of a table without one
+    void add(const HeightCounts &other) {
+        read += other.read;
+        missing += other.missing;
+    }
+};
+
+// An output record of a table that is written as a feature of a point
+// layer: where it stands in the chunk's text, and its point.
+struct LayerRecord {
+    size_t begin = 0;
+    size_t length = 0;
+    bool has_point = false;
+    double x = 0, y = 0, z = 0;  // easting or longitude, northing or latitude, height (NaN: none)
+};
+
 struct Chunk {
     ChunkPoints points;
     // Table files: each record of the chunk as parsed (by its index in the
@@ -96,8 +118,11 @@ struct Chunk {
     std::vector<TableRecord> table;
     ChunkResults results;
     std::string text;      // output lines
+    std::string rejects;   // the header and the records not transformed, unchanged
     std::string messages;  // for standard error, one per line
     OutcomeCounts counts;  // its points and the lines not read
+    HeightCounts heights;
+    std::vector<LayerRecord> layer_records;  // FormatContext::layer
 };
 
 struct Block {
@@ -116,7 +141,8 @@ struct Block {
 };
 
 // Reads the records of an input in blocks and decides its layout from its
-// first significant line:
+// first significant line (the decimal mark of a table from the data records
+// of its first block together):
 // - a point line by today's rules ("[id] x y [h]", see point_line.h):
 //   plain point lines;
 // - else, when --columns is given, or the line has fewer than two fields
@@ -138,14 +164,21 @@ public:
 
 private:
     bool decide(std::string_view line, RecordKind *kind, std::string *error);
+    bool decide_mark(const Block &block, std::string *error);
     bool next_line(std::string_view *line);
+    void push_back_lines(Block *block, Record *record);
 
     InputLines *lines_;
     LayoutRules rules_;
     FileLayout layout_;
     bool table_mark_known_ = false;
     bool byte_order_mark_ = false;
+    bool last_had_cr_ = false;  // of the line next_line gave last
     std::int64_t line_number_ = 0;
+    // Lines read ahead for a quoted field that never closed, to be read
+    // again as records of their own (last first), with their CR.
+    std::vector<std::pair<std::string, bool>> pushed_;
+    std::string pushed_line_;  // the pushed line given last
 };
 
 // Parses the records of a chunk: comments are copied, point records give
@@ -155,6 +188,9 @@ void parse_chunk(Block *block, size_t chunk);
 // What formatting needs beside the block.
 struct FormatContext {
     const char *command = "transform";
+    bool rejects = false;         // collect the records not transformed (--rejects)
+    bool layer = false;           // note the records of a table for a point layer
+    int layer_z = -1;             // which output value is the layer's Z (2 or 3), -1 none
     std::string height_model;     // path named in the messages from 1000 on
     MissingHeights height_failure;  // what a code from 1000 on leaves without a value
     bool strict = false;          // a misfit is a failure

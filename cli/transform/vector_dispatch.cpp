@@ -4,9 +4,13 @@
 
 #include "app/report.h"
 
+#include "transform/point_layer_output.h"
+
 #if defined(LAGETRANS_VECTOR_MODULE)
 #include "transform/vector_module.h"
 #elif defined(LAGETRANS_HAVE_GDAL)
+#include "vector/point_layer.h"
+#include "vector/vector_transform.h"
 #include "vector/vector_transform.h"
 #endif
 
@@ -55,6 +59,16 @@ int transform_vector_file(const VectorRequest &request, const lagetrans::Directo
     return entry(&request, &directory, &transformation, err);
 }
 
+std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &request,
+                                                   std::FILE *err, std::string *error) {
+    const PointLayerModuleEntry entry = load_point_layer_module(error);
+    if (entry == nullptr) {
+        *error = request.path + ": " + *error;
+        return nullptr;
+    }
+    return std::unique_ptr<PointLayerOutput>(entry(&request, err, error));
+}
+
 #elif defined(LAGETRANS_HAVE_GDAL)
 
 bool vector_files_supported() { return true; }
@@ -62,6 +76,11 @@ bool vector_files_supported() { return true; }
 int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &directory,
                           const lagetrans::Transformation &transformation, std::FILE *err) {
     return transform_vector_dataset(request, directory, transformation, err);
+}
+
+std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &request,
+                                                   std::FILE *err, std::string *error) {
+    return create_point_layer(request, err, error);
 }
 
 #else
@@ -75,6 +94,14 @@ int transform_vector_file(const VectorRequest &request, const lagetrans::Directo
     report_to(err, "transform",
               request.input + ": this lagetrans was built without GDAL and reads no vector files");
     return kExitUsage;
+}
+
+std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &request, std::FILE *,
+                                                   std::string *error) {
+    *error = "the output \"" + request.path +
+             "\" is a GIS vector file: this lagetrans was built without GDAL and writes none "
+             "(give a text output such as .csv)";
+    return nullptr;
 }
 
 #endif

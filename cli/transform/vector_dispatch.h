@@ -26,6 +26,7 @@ struct VectorRequest : FileRequest {
     std::string format;        // GDAL driver short name (-f), "" = from the output's extension
     bool ignore_crs = false;   // --ignore-crs: do not refuse a differing input CRS
     bool keep_failed = false;  // --keep-failed: failed features go to a layer of their own
+    bool overwrite = false;    // --overwrite: an existing output dataset is replaced
 };
 
 // True when the tool was built with GDAL.

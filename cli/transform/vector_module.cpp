@@ -10,9 +10,8 @@ namespace {
 
 constexpr const char *kModuleName = "lagetrans_vector.so";
 
-}  // namespace
-
-VectorModuleEntry load_vector_module(std::string *error) {
+// The entry of the module of this name, loaded from the first place it is.
+void *module_entry(const char *name, std::string *error) {
     const std::string beside = executable_directory();
     std::string places[2];
     int count = 0;
@@ -32,22 +31,37 @@ VectorModuleEntry load_vector_module(std::string *error) {
             reasons += "\n  " + places[i] + ": " + (reason != nullptr ? reason : "not loaded");
             continue;
         }
-        void *entry = dlsym(handle, kVectorModuleEntry);
+        void *entry = dlsym(handle, name);
         if (entry == nullptr) {
-            reasons += "\n  " + places[i] + ": no " + kVectorModuleEntry;
+            reasons += "\n  " + places[i] + ": no " + name;
             dlclose(handle);
             continue;
         }
-        return reinterpret_cast<VectorModuleEntry>(entry);
+        return entry;
     }
     *error = "cannot load the vector-file support " + std::string(kModuleName) +
              (count == 0 ? std::string(": the tool's own directory is unknown") : reasons);
     return nullptr;
 }
 
+}  // namespace
+
+VectorModuleEntry load_vector_module(std::string *error) {
+    return reinterpret_cast<VectorModuleEntry>(module_entry(kVectorModuleEntry, error));
+}
+
+PointLayerModuleEntry load_point_layer_module(std::string *error) {
+    return reinterpret_cast<PointLayerModuleEntry>(module_entry(kPointLayerModuleEntry, error));
+}
+
 #else
 
 VectorModuleEntry load_vector_module(std::string *error) {
+    *error = "this lagetrans has no vector-file module";
+    return nullptr;
+}
+
+PointLayerModuleEntry load_point_layer_module(std::string *error) {
     *error = "this lagetrans has no vector-file module";
     return nullptr;
 }

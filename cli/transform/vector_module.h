@@ -14,6 +14,7 @@
 #include <string>
 
 #include "lagetrans/prepared.hpp"
+#include "transform/point_layer_output.h"
 #include "transform/vector_dispatch.h"
 
 #if defined(__GNUC__)
@@ -31,9 +32,18 @@ using VectorModuleEntry = int (*)(const VectorRequest *request,
 // The name of the entry in the module.
 constexpr const char *kVectorModuleEntry = "lagetrans_transform_vector_dataset";
 
+// The module's second entry: create_point_layer (vector/point_layer.h), a
+// table written as a point layer; the layer is made and deleted by the
+// module's code (it stays loaded), nullptr with error set on failure.
+using PointLayerModuleEntry = PointLayerOutput *(*)(const PointLayerRequest *request,
+                                                    std::FILE *err, std::string *error);
+
+constexpr const char *kPointLayerModuleEntry = "lagetrans_create_point_layer";
+
 // Loads the module (once per process; it stays loaded) and gives its entry,
 // or nullptr with a message naming the places looked at and the loader's
 // reason.
 VectorModuleEntry load_vector_module(std::string *error);
+PointLayerModuleEntry load_point_layer_module(std::string *error);
 
 #endif

@@ -228,8 +228,16 @@ bool VectorRun::create_output() {
         return false;
     }
     if (path_exists(request_.output)) {
-        say("the output \"" + request_.output + "\" exists; remove it or choose another name");
-        return false;
+        if (!request_.overwrite) {
+            say("the output \"" + request_.output +
+                "\" exists; remove it, choose another name or give --overwrite");
+            return false;
+        }
+        if (driver_->Delete(request_.output.c_str()) != CE_None && path_exists(request_.output)) {
+            say("cannot remove the existing output \"" + request_.output + "\"" +
+                messages_.failure_suffix());
+            return false;
+        }
     }
     if (!target_crs_) {
         say(lagestatus_text(false) +
@@ -275,9 +283,11 @@ OutputLayer *VectorRun::failed_layer(OGRLayer *input) {
     if (!output_->TestCapability(ODsCCreateLayer)) {
         if (!failed_output_) {
             failed_output_path_ = failed_dataset_path(request_.output);
-            if (path_exists(failed_output_path_)) {
+            if (path_exists(failed_output_path_) &&
+                (!request_.overwrite || (driver_->Delete(failed_output_path_.c_str()) != CE_None &&
+                                         path_exists(failed_output_path_)))) {
                 say("the file for failed features \"" + failed_output_path_ +
-                    "\" exists; remove it or choose another output name");
+                    "\" exists; remove it, choose another output name or give --overwrite");
                 failed_output_path_.clear();
                 return nullptr;
             }

@@ -4,10 +4,16 @@
 // the tool itself does not, so that a run on text files does not load
 // GDAL's hundred-odd shared libraries.
 #include "transform/vector_module.h"
+#include "vector/point_layer.h"
 #include "vector/vector_transform.h"
 
 extern "C" LAGETRANS_VECTOR_MODULE_API int lagetrans_transform_vector_dataset(
     const VectorRequest *request, const lagetrans::Directory *directory,
     const lagetrans::Transformation *transformation, std::FILE *err) {
     return transform_vector_dataset(*request, *directory, *transformation, err);
+}
+
+extern "C" LAGETRANS_VECTOR_MODULE_API PointLayerOutput *lagetrans_create_point_layer(
+    const PointLayerRequest *request, std::FILE *err, std::string *error) {
+    return create_point_layer(*request, err, error).release();
 }

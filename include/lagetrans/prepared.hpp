@@ -117,6 +117,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A name of a system that names none of the directory, or several (see
+// Directory::lagestatus_of). what() says which, and what to give instead.
+class LAGETRANS_PREPARED_API NameError : public std::invalid_argument {
+public:
+    NameError(const std::string &text, std::vector<std::int32_t> candidates)
+        : std::invalid_argument(text), candidates_(std::move(candidates)) {}
+    // The Lagestatus the name could stand for; empty when it names none.
+    const std::vector<std::int32_t> &candidates() const noexcept { return candidates_; }
+
+private:
+    std::vector<std::int32_t> candidates_;
+};
+
 // Most grid values a loaded height model holds (about 0.9 GB).
 constexpr std::int64_t kMaxGridValues = 100'000'000;
 
@@ -248,6 +261,40 @@ struct LoadNote {
     std::string text;       // what was passed over and why (English, UTF-8)
 };
 
+// An area of use: where the points of a system lie, as longitudes from
+// west to east and latitudes from south to north, in degrees on the
+// system's own datum (the few hundred metres between the datums do not
+// matter for an area of use). west <= east: no area crosses 180 degrees.
+struct Extent {
+    double west = 0.0;
+    double south = 0.0;
+    double east = 0.0;
+    double north = 0.0;
+    bool contains(double longitude, double latitude) const noexcept {
+        return longitude >= west && longitude <= east && latitude >= south &&
+               latitude <= north;
+    }
+};
+
+// How well points fit one system of a directory as their source: how many
+// pass its checks (Transformation::check_source's, and its area of use
+// where the directory gives one) as given, and with x and y exchanged.
+struct SystemFit {
+    std::int32_t lagestatus = 0;
+    std::size_t points = 0;           // points looked at
+    std::size_t fitting = 0;          // that pass as given
+    std::size_t fitting_swapped = 0;  // that pass with x and y exchanged (0 for
+                                      // a geocentric system)
+    bool has_extent = false;          // the area of use took part
+    double share() const noexcept {
+        return points == 0 ? 0.0 : static_cast<double>(fitting) / static_cast<double>(points);
+    }
+    double swapped_share() const noexcept {
+        return points == 0 ? 0.0
+                           : static_cast<double>(fitting_swapped) / static_cast<double>(points);
+    }
+};
+
 enum class HeightMode {
     ellipsoidal,  // input heights are ellipsoidal heights ("E")
     normal        // input heights are normal heights ("N")
@@ -354,9 +401,9 @@ Directory directory_of(std::shared_ptr<const LoadedDirectory> data);
 // A directory of reference systems, read once: the catalogue "DEFAULT"
 // first, every definition file it names (".tra", or ".tr0" when the
 // catalogue says they are scrambled) in both roles, the height model
-// "hoehe.ini" and the optional files "crs.txt" and "grids.txt" with the grid
-// files it lists. Everything but the grids is read through the same readers
-// as the exports use.
+// "hoehe.ini" and the optional files "crs.txt", "extents.txt" and
+// "grids.txt" with the grid files it lists. Everything but the grids is
+// read through the same readers as the exports use.
 //
 // A definition file that cannot be read, or a missing or broken height
 // model, is no failure of the load: it is remembered and reported, with
@@ -407,8 +454,44 @@ public:
     // missing or does not list it.
     std::optional<std::string> crs(std::int32_t lagestatus) const;
 
-    // What the load passed over, in the order met.
+    // What the load passed over, in the order met: lines of crs.txt,
+    // extents.txt and grids.txt it cannot use, files it cannot read, a
+    // height model too large to hold.
     const std::vector<LoadNote> &notes() const noexcept;
+
+    // The area of use of a Lagestatus from the optional file "extents.txt"
+    // of the directory (see data/systems/extents.txt), or nothing.
+    std::optional<Extent> extent(std::int32_t lagestatus) const;
+
+    // The Lagestatus a name of a system stands for, as users name systems:
+    // a number ("103") is a Lagestatus, as it is (whether the catalogue
+    // lists it or not: Transformation says so); "EPSG:n" (any case) is the
+    // Lagestatus whose catalogue entry code is n or whose "crs.txt" entry is
+    // "EPSG:n". Throws NameError when no Lagestatus or several have that
+    // code (with the candidates), or for a name of another form.
+    std::int32_t lagestatus_of(const std::string &name) const;
+
+    // For a number that is no Lagestatus of the catalogue but the EPSG code
+    // of one (its entry code or "crs.txt" entry): "31467 is the EPSG code
+    // of Lagestatus 103"; else "".
+    std::string entry_code_hint(std::int32_t number) const;
+
+    // How well count points (x, y, h as Transformation::transform takes
+    // them; h may be null) fit the system with this Lagestatus as their
+    // source. A NaN height counts as a missing one (height 0) unless the
+    // system is geocentric. A Lagestatus that the catalogue does not list,
+    // or whose definition cannot be read, has no fitting points.
+    SystemFit fit(std::int32_t lagestatus, std::size_t count, const double *x, const double *y,
+                  const double *h) const;
+
+    // fit for every system of the catalogue whose definition can be read
+    // (each Lagestatus once), best first: the larger of the two shares, the
+    // points as given before exchanged, a system with an area of use before
+    // one without, the narrower area first, then catalogue order. Each
+    // point costs a few microseconds per system: pass a sample of a large
+    // file.
+    std::vector<SystemFit> fits(std::size_t count, const double *x, const double *y,
+                                const double *h) const;
 
 private:
     Directory() = default;
@@ -445,6 +528,23 @@ enum class SourceFit {
 // A short English description of a SourceFit, such as "easting of another
 // zone"; "" for fits.
 LAGETRANS_PREPARED_API const char *describe(SourceFit fit) noexcept;
+
+// What a NaN input height means to the transform calls of a Transformation.
+enum class NanHeight {
+    // A number like any other: trans_dll's result for it (the default; the
+    // contract holds for every point).
+    as_given,
+    // A missing height, as in a table cell left empty or a geometry
+    // without Z: the position is transformed with the ellipsoidal height 0,
+    // as 2D GIS software does, and both output heights are NaN (for a
+    // geocentric target X, Y and Z, which all rest on the height); the code
+    // is that of the position alone (no height model stands behind it). The
+    // position then lacks the effect of the height through the datum shift:
+    // 1.5 to 3 mm per 100 m of height between DHDN and ETRS89 with the seven
+    // parameters of EPSG:1776, nothing with a datum grid or within one datum.
+    // For a geocentric source h is Z, a coordinate, and is taken as given.
+    missing
+};
 
 // A transformation between two Lagestatus of a loaded directory with a
 // height mode, prepared once: both systems' records, the zone number and the
@@ -488,7 +588,8 @@ public:
     // One point. out: 4 doubles (may be the same memory as nothing else
     // passed). Returns trans_dll's code: 0; 1 to 999 with out all 0; from
     // 1000 on with the complete point.
-    std::int32_t transform(double x, double y, double h, double *out) const noexcept;
+    std::int32_t transform(double x, double y, double h, double *out,
+                           NanHeight nan_height = NanHeight::as_given) const noexcept;
 
     // count points, interleaved: in holds x, y, h of each point (3·count
     // doubles), out receives x, y, h, H of each (4·count doubles), codes
@@ -496,13 +597,14 @@ public:
     // many as the machine has; small batches run on fewer. in and out must
     // not overlap.
     void transform(std::size_t count, const double *in, double *out, std::int32_t *codes,
-                   unsigned threads = 1) const;
+                   unsigned threads = 1, NanHeight nan_height = NanHeight::as_given) const;
 
-    // count points in separate arrays. h may be null (heights 0). Any output
-    // array may be null when it is not wanted.
+    // count points in separate arrays. h may be null (heights 0, given
+    // heights). Any output array may be null when it is not wanted.
     void transform(std::size_t count, const double *x, const double *y, const double *h,
                    double *x_out, double *y_out, double *h_out, double *H_out,
-                   std::int32_t *codes, unsigned threads = 1) const;
+                   std::int32_t *codes, unsigned threads = 1,
+                   NanHeight nan_height = NanHeight::as_given) const;
 
 private:
     std::shared_ptr<const detail::PreparedPair> pair_;

@@ -5,8 +5,10 @@
 // name need not be UTF-8 and the text names the file. The Python layer
 // turns it into lagetrans.LoadError. A lagetrans::LimitError becomes
 // _lagetrans.LimitFailure with its English text, a lagetrans::GridError
-// _lagetrans.GridFailure with (file bytes, reason).
+// _lagetrans.GridFailure with (file bytes, reason), a lagetrans::NameError
+// _lagetrans.NameFailure with (text, candidates).
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <exception>
 #include <string>
@@ -35,6 +37,9 @@ void translate_failure(std::exception_ptr failure) {
     } catch (const lagetrans::GridError &error) {
         raise_module_exception("GridFailure",
                                py::make_tuple(py::bytes(error.file()), error.reason()));
+    } catch (const lagetrans::NameError &error) {
+        raise_module_exception("NameFailure",
+                               py::make_tuple(std::string(error.what()), error.candidates()));
     }
 }
 
@@ -44,6 +49,7 @@ void bind_failures(py::module_ &module) {
     py::exception<lagetrans::Error>(module, "LoadFailure", PyExc_RuntimeError);
     py::exception<lagetrans::LimitError>(module, "LimitFailure", PyExc_MemoryError);
     py::exception<lagetrans::GridError>(module, "GridFailure", PyExc_OSError);
+    py::exception<lagetrans::NameError>(module, "NameFailure", PyExc_ValueError);
     py::register_exception_translator(&translate_failure);
 
     module.def(

@@ -1,5 +1,6 @@
 #include "point_batch.h"
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
@@ -57,8 +58,10 @@ py::tuple transform_batch(const lagetrans::Transformation &transformation,
     std::int32_t *code_to = codes.mutable_data();
     {
         py::gil_scoped_release release;
+        // A NaN height is a missing one: the position at height 0, no
+        // heights out (NanHeight::missing).
         transformation.transform(count, x_in, y_in, h_in, x_to, y_to, h_to, H_to, code_to,
-                                 threads);
+                                 threads, lagetrans::NanHeight::missing);
         blank_failed_points(count, code_to, x_to, y_to, h_to, H_to);
     }
     return py::make_tuple(x_out, y_out, h_out, H_out, codes);
@@ -77,7 +80,13 @@ py::array_t<std::int8_t> check_batch(const lagetrans::Transformation &transforma
     {
         py::gil_scoped_release release;
         for (std::size_t i = 0; i < count; ++i) {
-            const double height = h_in != nullptr ? h_in[i] : 0.0;
+            // A missing height (NaN) is checked as 0, as it is transformed;
+            // a geocentric Z is a coordinate (check_source names its NaN).
+            double height = h_in != nullptr ? h_in[i] : 0.0;
+            if (std::isnan(height) &&
+                transformation.source().kind != lagetrans::SystemKind::geocentric) {
+                height = 0.0;
+            }
             fit_to[i] = static_cast<std::int8_t>(
                 transformation.check_source(x_in[i], y_in[i], height));
         }

@@ -29,7 +29,7 @@ def test_systems_of_the_example_directory(directory, lagestatus, entry_code, typ
 
 def test_catalogue_order_and_lookup(directory):
     assert [s.lagestatus for s in directory.systems] == [
-        100, 102, 103, 104, 105, 489, 432, 433, 900, 910, 911, 950]
+        100, 102, 103, 104, 105, 489, 432, 433, 532, 533, 900, 910, 911, 950]
     assert 489 in directory and 999 not in directory
     assert directory.find(999) is None
     assert not directory.scrambled
@@ -52,7 +52,7 @@ def test_crs_file(directory):
 
 def test_path_like_and_bytes_paths(systems_copy):
     for path in (systems_copy, os.fsencode(systems_copy), str(systems_copy)):
-        assert len(lagetrans.Directory(path)) == 12
+        assert len(lagetrans.Directory(path)) == 14
 
 
 def test_missing_crs_file_gives_none(systems_copy):

@@ -25,6 +25,15 @@ def gk3_utm32(directory):
     return lagetrans.Transformer(103, 432, directory)
 
 
+def coordinate_arrays(geometry):
+    """Every vertex sequence of any geometry, as arrays."""
+    if hasattr(geometry, "geoms"):
+        return [part for member in geometry.geoms for part in coordinate_arrays(member)]
+    if geometry.geom_type == "Polygon":
+        return vertices(geometry)
+    return [np.asarray(geometry.coords)]
+
+
 def vertices(geometry):
     """Every vertex sequence of a polygon, as arrays."""
     return [np.asarray(geometry.exterior.coords)] + [np.asarray(r.coords)
@@ -61,7 +70,8 @@ def test_geodataframe_round_trip(directory, gk3_utm32):
     assert list(there.index) == [10, 20, 30, 40, 50]
     assert list(there["name"]) == list(frame["name"])
     assert there.geometry[40] is None
-    assert all(g.has_z for g in there.geometry.dropna())
+    # A two-dimensional geometry stays two-dimensional.
+    assert [g.has_z for g in there.geometry.dropna()] == [True, False, True, True]
     # The input is untouched.
     assert frame.geometry.dropna().geom_equals(original.geometry.dropna()).all()
     assert frame.crs == original.crs
@@ -70,15 +80,21 @@ def test_geodataframe_round_trip(directory, gk3_utm32):
     assert back.crs.to_epsg() == 31467
     for a, b in zip(frame.geometry.dropna(), back.geometry.dropna()):
         assert a.geom_type == b.geom_type
-        assert b.equals_exact(a, 1e-5)  # planar coordinates to 10 micrometres
+        # Planar coordinates to 10 micrometres; a part without heights is at
+        # the ellipsoidal height 0 on either side's ellipsoid, some 47 m
+        # apart, which the seven parameters turn into a millimetre or two.
+        all_z = all(part.shape[1] == 3 and not np.isnan(part[:, 2]).any()
+                    for part in coordinate_arrays(a))
+        assert b.equals_exact(a, 1e-5 if all_z else 3e-3)
     # Heights: 150 m in and back (ellipsoidal on Bessel both ways).
     assert np.allclose(np.asarray(back.geometry[10].exterior.coords)[:, 2],
                        np.asarray(frame.geometry[10].exterior.coords)[:, 2], atol=1e-5)
-    # Two-dimensional input entered with height 0, also the triangle
-    # without Z in the MultiPolygon with Z (GEOS gives it Z NaN).
-    assert np.allclose(np.asarray(back.geometry[20].coords)[:, 2], 0.0, atol=1e-5)
+    # Two-dimensional input has no height, and gets none: the line stays 2D,
+    # the triangle without Z in the MultiPolygon with Z (GEOS gives it Z
+    # NaN) keeps Z NaN.
+    assert not back.geometry[20].has_z
     triangle = back.geometry[50].geoms[1]
-    assert np.allclose(np.asarray(triangle.exterior.coords)[:, 2], 0.0, atol=1e-5)
+    assert np.isnan(np.asarray(triangle.exterior.coords)[:, 2]).all()
 
 
 def test_geographic_target_is_longitude_first(directory):

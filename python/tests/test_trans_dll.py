@@ -4,7 +4,8 @@ Every pair below runs in both height modes on points over Germany in the
 source system, with points that fail (not a number, far off) and points
 outside the height model's grid among them. The package gives NaN where
 trans_dll gives 0 for codes 1 to 999; every other value is compared to the
-last bit.
+last bit. A NaN height is a missing one: such a point is trans_dll's point
+at the ellipsoidal height 0, with NaN heights and the code of its position.
 """
 
 import numpy as np
@@ -30,6 +31,22 @@ def source_points(directory, lagestatus):
     return x, y, h
 
 
+def expected_point(exports, point, source, target, directory, heights):
+    """trans_dll's code and point, with a missing height as the package
+    takes it."""
+    x, y, h = point
+    geocentric = [directory.find(ls).geocentric for ls in (source, target)]
+    if not np.isnan(h) or geocentric[0]:
+        return exports.trans(x, y, h, source, target, directory.path, heights)
+    code, out = exports.trans(x, y, 0.0, source, target, directory.path, "ellipsoidal")
+    if 1 <= code <= 999:
+        return code, out
+    out = list(out[:2]) + [np.nan, np.nan]
+    if geocentric[1]:
+        out = [np.nan] * 4
+    return 0, out
+
+
 @pytest.mark.parametrize("heights", ["ellipsoidal", "normal"])
 @pytest.mark.parametrize("source, target", PAIRS)
 def test_equal_to_trans_dll(directory, exports, source, target, heights):
@@ -37,7 +54,7 @@ def test_equal_to_trans_dll(directory, exports, source, target, heights):
     result = lagetrans.Transformer(source, target, directory, heights).transform(x, y, h)
     expected_codes, expected = [], []
     for point in zip(x, y, h):
-        code, out = exports.trans(*point, source, target, directory.path, heights)
+        code, out = expected_point(exports, point, source, target, directory, heights)
         expected_codes.append(code)
         expected.append(out)
     expected_codes = np.array(expected_codes)
@@ -58,7 +75,7 @@ def test_equal_to_trans_dll_without_height_model(systems_copy, exports):
     x, y, h = source_points(directory, 103)
     result = lagetrans.Transformer(103, 432, directory, "normal").transform(x, y, h)
     for i, point in enumerate(zip(x, y, h)):
-        code, out = exports.trans(*point, 103, 432, directory.path, "normal")
+        code, out = expected_point(exports, point, 103, 432, directory, "normal")
         assert result.code[i] == code
         if not 1 <= code <= 999:
             assert [bits(value[i]) for value in result[:4]] == [bits(v) for v in out]

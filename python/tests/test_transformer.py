@@ -45,11 +45,16 @@ def test_sequences_and_arrays_give_the_same_values(gk3_utm32):
 @pytest.mark.parametrize("dtype", [np.float16, np.float32, np.float64, np.longdouble,
                                    np.dtype(">f8"), np.int32, np.int64, np.uint16])
 def test_any_real_dtype_is_computed_in_float64(directory, dtype):
-    # Geographic ETRS89 -> UTM 32: values that every dtype holds.
+    # Geographic ETRS89 -> UTM 32: values that every dtype holds (float16 and
+    # float32 hold degrees only to decimetres: they are warned of).
     transformer = lagetrans.Transformer(910, 432, directory)
     lat, lon, h = np.array([52, 51, 50], dtype=dtype), np.array([9, 8, 10], dtype=dtype), \
         np.array([100, 0, 20], dtype=dtype)
-    result = transformer.transform(lat, lon, h)
+    if np.dtype(dtype) in (np.float16, np.float32):
+        with pytest.warns(lagetrans.PrecisionWarning):
+            result = transformer.transform(lat, lon, h)
+    else:
+        result = transformer.transform(lat, lon, h)
     expected = transformer.transform(lat.astype(np.float64), lon.astype(np.float64),
                                      h.astype(np.float64))
     assert result.x.dtype == np.float64
@@ -111,7 +116,9 @@ def test_errors_raise_names_the_first_failing_point(gk3_utm32):
     assert error.message == lagetrans.message(303)
     assert error.message.startswith("Keine Konvergenz bei der Berechnung von e(phi)")
     assert error.file == gk3_utm32.height_model_path
-    assert str(error) == f"code 303: {error.message} (point 2)"
+    # The library's code stays; the text names the coordinate that was NaN.
+    assert error.not_a_number == ("x",)
+    assert str(error) == f"code 303: {error.message} (point 2; x not a number)"
 
     grid = np.full((2, 3), NORTHING)
     grid[1, 1] = np.nan

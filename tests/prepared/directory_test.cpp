@@ -23,7 +23,7 @@ using lagetrans::SourceFit;
 
 TEST(PreparedDirectory, ListsTheCatalogueWithNamesAndCrs) {
     const lagetrans::Directory loaded(prepared_test::example_directory());
-    ASSERT_EQ(loaded.systems().size(), 12u);
+    ASSERT_EQ(loaded.systems().size(), 14u);
     const lagetrans::System *gk3 = loaded.find(103);
     ASSERT_NE(gk3, nullptr);
     EXPECT_EQ(gk3->entry_code, 31467);
@@ -195,9 +195,9 @@ struct BrokenDirectory {
 
 const BrokenDirectory kBroken[] = {
     {"no catalogue", "-", "", ""},
-    {"catalogue header", "DEFAULT", "12 0", "x"},
+    {"catalogue header", "DEFAULT", "14 0", "x"},
     {"catalogue entry", "DEFAULT", "103 31467", "abc"},
-    {"negative count of systems", "DEFAULT", "12 0", "-3 0"},
+    {"negative count of systems", "DEFAULT", "14 0", "-3 0"},
     {"latitude of origin", "dhdn_gk3.tra", "0 deg latitude", "x deg latitude"},
     {"datum line for the target role", "dhdn_gk3.tra", "0 0 m\n0 0 m\n0 0 m\n0 0 rad",
      "0 0 m\n0 x m\n0 0 m\n0 0 rad"},

@@ -4,7 +4,9 @@
 // break in every way the file allows, and scrambled directories.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -66,7 +68,7 @@ lagetrans::HeightMode height_mode(char mode) {
 TEST(PreparedTransformation, EveryPairOfTheExampleSystemsAsTransDll) {
     const std::string directory = prepared_test::example_directory();
     const lagetrans::Directory loaded(directory);
-    ASSERT_EQ(loaded.systems().size(), 12u);
+    ASSERT_EQ(loaded.systems().size(), 14u);
     Tally tally;
     for (const lagetrans::System &source : loaded.systems()) {
         const std::vector<Point> points =
@@ -212,7 +214,7 @@ TEST(PreparedTransformation, ScrambledDirectoryAsTransDll) {
         const std::string name = entry.path().filename().string();
         const std::string text = fixtures::read_file(entry.path().string());
         if (name == "DEFAULT") {
-            dir.write(name, replace_text(text, "12 0", "12 1"));
+            dir.write(name, replace_text(text, "14 0", "14 1"));
         } else if (entry.path().extension() == ".tra") {
             dir.write(entry.path().stem().string() + ".tr0", fixtures::scramble(text, 7));
         } else if (name == "hoehe.ini") {
@@ -295,6 +297,78 @@ TEST(PreparedTransformation, SharedByThreadsGivesTheSerialResults) {
         EXPECT_TRUE(prepared_test::same_bits(outs[t].data(), serial.data(),
                                              static_cast<int>(serial.size())))
             << "thread " << t;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// NanHeight::missing: a point with a NaN height gets the position of the
+// same point at the ellipsoidal height 0, to the last bit, both heights NaN
+// and the code of the position, in either height mode and without a height
+// model; other points, and every point with NanHeight::as_given, are
+// trans_dll's. For a geocentric target every output is NaN; for a
+// geocentric source the NaN is a missing Z and taken as given.
+TEST(PreparedTransformation, AMissingHeightGivesThePositionAtHeightZero) {
+    fixtures::TempDir dir;
+    fixtures::copy_directory(prepared_test::example_directory(), dir.path());
+    std::filesystem::remove(dir.file("hoehe.ini"));
+    const lagetrans::Directory loaded(dir.path());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        std::int32_t source, target;
+        Point point;
+    } cases[] = {
+        {103, 432, {5650000.25, 3500000.5, nan}}, {103, 532, {5650000.25, 3500000.5, nan}},
+        {910, 950, {52.5, 13.4, nan}},            {532, 103, {5648179.9, 499926.9, nan}},
+        {103, 910, {1e30, 1e30, nan}},  // the position fails: its code
+        {103, 911, {5650000.25, 3500000.5, nan}}, {911, 910, {3783000.0, 900000.0, nan}},
+        {103, 432, {5650000.25, 3500000.5, 100.0}},
+    };
+    for (const auto &c : cases) {
+        for (const auto mode : {lagetrans::HeightMode::ellipsoidal, lagetrans::HeightMode::normal}) {
+            SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.target) +
+                         (mode == lagetrans::HeightMode::normal ? " N" : " E"));
+            const lagetrans::Transformation t(loaded, c.source, c.target, mode);
+            const lagetrans::Transformation at_zero(loaded, c.source, c.target);
+            const Point &p = c.point;
+            double out[4], single[4], expected[4];
+            std::int32_t code = -1;
+            t.transform(1, p.data(), out, &code, 1, lagetrans::NanHeight::missing);
+            EXPECT_EQ(t.transform(p[0], p[1], p[2], single, lagetrans::NanHeight::missing), code);
+            EXPECT_TRUE(prepared_test::same_bits(out, single, 4));
+            const bool missing = std::isnan(p[2]) && c.source != 911;
+            if (!missing) {
+                const std::int32_t given = t.transform(p[0], p[1], p[2], expected);
+                EXPECT_EQ(code, given);
+                EXPECT_TRUE(prepared_test::same_bits(out, expected, 4));
+                continue;
+            }
+            // The height model (missing here) is no part of the position.
+            std::int32_t position = at_zero.transform(p[0], p[1], 0.0, expected);
+            if (position >= 1000) position = 0;
+            EXPECT_EQ(code, position);
+            if (position != 0) {
+                EXPECT_TRUE(prepared_test::same_bits(out, expected, 4));
+                continue;
+            }
+            EXPECT_TRUE(std::isnan(out[2]));
+            EXPECT_TRUE(std::isnan(out[3]));
+            if (c.target == 911) {
+                EXPECT_TRUE(std::isnan(out[0]) && std::isnan(out[1]));
+            } else {
+                EXPECT_TRUE(prepared_test::same_bits(out, expected, 2));
+            }
+            // The arrays form too.
+            double x_out = 0, y_out = 0, h_out = 0, H_out = 0;
+            std::int32_t array_code = -1;
+            t.transform(1, &p[0], &p[1], &p[2], &x_out, &y_out, &h_out, &H_out, &array_code, 1,
+                        lagetrans::NanHeight::missing);
+            EXPECT_EQ(array_code, code);
+            EXPECT_TRUE(prepared_test::same_bits(&x_out, &out[0], 1));
+            EXPECT_TRUE(std::isnan(H_out));
+        }
     }
 }
 

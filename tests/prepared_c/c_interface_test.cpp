@@ -337,7 +337,7 @@ TEST(PreparedC, RefusedArgumentsOfTheOpenCalls) {
     ASSERT_EQ(lagetrans_directory_open_utf16(wide.data(), &directory, &error), 0);
     std::int32_t count = 0;
     EXPECT_EQ(lagetrans_directory_system_count(directory, &count), 0);
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 14);
 
     lagetrans_transformation *transformation = nullptr;
     EXPECT_EQ(lagetrans_transformation_open(directory, 103, 432, nullptr, nullptr, &error),

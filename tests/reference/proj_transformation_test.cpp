@@ -28,6 +28,8 @@ constexpr int kDhdnGk4 = 104;
 constexpr int kEtrs89Utm = 489;  // zone code 417.6
 constexpr int kEtrs89Utm32 = 432;
 constexpr int kEtrs89Utm33 = 433;
+constexpr int kEtrs89Utm32WithoutZone = 532;  // EPSG:25832, no zone number in the easting
+constexpr int kEtrs89Utm33WithoutZone = 533;
 constexpr int kEtrs89Geographic = 910;
 constexpr int kEtrs89Geocentric = 911;
 constexpr int kSoldnerBerlin = 950;
@@ -122,9 +124,11 @@ TEST(ProjTransformation, DatumShiftIsEpsg1776) {
     proj_context_destroy(context);
 }
 
-// Gauss-Krueger zone source_zone to UTM zone target_zone, and back.
+// Gauss-Krueger zone gk_zone to UTM zone utm_zone, and back; the UTM
+// system with the zone number in front of its easting (zE-N) or without.
 void gauss_krueger_and_utm(int gk_zone, int gk_lagestatus, int utm_zone, int utm_lagestatus,
-                           double lon0, double lon1) {
+                           double lon0, double lon1, bool zone_prefix = true) {
+    const double prefix = zone_prefix ? utm_zone * 1000000.0 : 0.0;
     const Proj dhdn_to_gk("+proj=pipeline" + kFromDegrees + " +step" + gauss_krueger(gk_zone));
     const Proj gk_to_utm("+proj=pipeline +step +inv" + gauss_krueger(gk_zone) +
                          " +step +proj=cart +ellps=bessel" + kHelmert +
@@ -137,13 +141,13 @@ void gauss_krueger_and_utm(int gk_zone, int gk_lagestatus, int utm_zone, int utm
         // Points: X (northing) before Y (easting).
         const Result r = trans(gk.v[1], gk.v[0], g.h, gk_lagestatus, utm_lagestatus);
         ASSERT_TRUE(complete(r)) << r.code;
-        there.add(r.out[0] - expected.v[1], r.out[1] - utm_zone * 1000000.0 - expected.v[0],
+        there.add(r.out[0] - expected.v[1], r.out[1] - prefix - expected.v[0],
                   r.out[2] - expected.v[2]);
 
         const Result b = trans(r.out[0], r.out[1], r.out[2], utm_lagestatus, gk_lagestatus);
         ASSERT_TRUE(complete(b)) << b.code;
         const PJ_COORD expected_back =
-            gk_to_utm.inverse(r.out[1] - utm_zone * 1000000.0, r.out[0], r.out[2]);
+            gk_to_utm.inverse(r.out[1] - prefix, r.out[0], r.out[2]);
         back.add(b.out[0] - expected_back.v[1], b.out[1] - expected_back.v[0],
                  b.out[2] - expected_back.v[2]);
         ++count;
@@ -155,8 +159,8 @@ void gauss_krueger_and_utm(int gk_zone, int gk_lagestatus, int utm_zone, int utm
     EXPECT_LT(back.first, 0.001);
     EXPECT_LT(back.second, 0.001);
     EXPECT_LT(back.third, 0.001);
-    std::printf("GK %d <-> UTM %d: worst there %.2e %.2e %.2e m, back %.2e %.2e %.2e m\n",
-                gk_zone, utm_zone, there.first, there.second, there.third, back.first,
+    std::printf("GK %d <-> UTM %d%s: worst there %.2e %.2e %.2e m, back %.2e %.2e %.2e m\n",
+                gk_zone, utm_zone, zone_prefix ? " (zE-N)" : "", there.first, there.second, there.third, back.first,
                 back.second, back.third);
 }
 
@@ -166,6 +170,12 @@ TEST(ProjTransformation, GaussKruegerZone3ToUtm32AndBack) {
 
 TEST(ProjTransformation, GaussKruegerZone4ToUtm33AndBack) {
     gauss_krueger_and_utm(4, kDhdnGk4, 33, kEtrs89Utm33, 10.5, 13.5);
+}
+
+// EPSG:25832 and 25833: the easting without the zone number.
+TEST(ProjTransformation, GaussKruegerToUtmWithoutZoneNumberAndBack) {
+    gauss_krueger_and_utm(3, kDhdnGk3, 32, kEtrs89Utm32WithoutZone, 7.5, 10.5, false);
+    gauss_krueger_and_utm(4, kDhdnGk4, 33, kEtrs89Utm33WithoutZone, 10.5, 13.5, false);
 }
 
 // The zone-coded systems choose the zone per point: the nearest central

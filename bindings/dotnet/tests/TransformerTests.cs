@@ -133,8 +133,8 @@ static class TransformerTests
         var names = new char[NativeMethods.MaxSystems * NativeMethods.FileNameSize];
         int result = NativeMethods.translD_dll(path, ref flag, out count, lagestatus, entryCodes, names);
         string third = new string(names, 2 * NativeMethods.FileNameSize, NativeMethods.FileNameSize).Split('\0')[0];
-        Check(result == 0 && count == 12 && lagestatus[2] == 103 && entryCodes[2] == 31467 && third == "dhdn_gk3",
-              "translD_dll lists 12 systems, the third 103 (31467) in dhdn_gk3");
+        Check(result == 0 && count == 14 && lagestatus[2] == 103 && entryCodes[2] == 31467 && third == "dhdn_gk3",
+              "translD_dll lists 14 systems, the third 103 (31467) in dhdn_gk3");
 
         var sourceName = new StringBuilder(NativeMethods.SystemNameSize);
         var sourceEllipsoid = new StringBuilder(NativeMethods.EllipsoidNameSize);

@@ -25,7 +25,8 @@ TEST(ToolLoadNotes, EveryCommandPrintsWhatCrsTxtPassesOver) {
     } cases[] = {
         {"list", ""},
         {"show", "103"},
-        {"transform", "-q -s 103 -t 432 '" + dir.file("in.txt") + "'"},
+        // --height given: the summary says nothing of the heights.
+        {"transform", "-q -s 103 -t 432 --height e '" + dir.file("in.txt") + "'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);

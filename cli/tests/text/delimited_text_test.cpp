@@ -43,7 +43,9 @@ TEST(DelimitedFields, RecordsSplitAsRfc4180QuotesThem) {
         {"  a \t b  ", ' ', RecordShape::complete, {"a", "b"}},
         {"", ' ', RecordShape::complete, {}},
         {"\"a b\" c", ' ', RecordShape::complete, {"a b", "c"}},
-        {"a\t\tb", '\t', RecordShape::complete, {"a", "b"}},
+        // Spreadsheets write an empty field as two tabs in a row.
+        {"a\t\tb", '\t', RecordShape::complete, {"a", "", "b"}},
+        {" a b \t c ", '\t', RecordShape::complete, {"a b", "c"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.record);

@@ -16,22 +16,24 @@ std::string dir_option() { return "-d '" + example_systems() + "'"; }
 
 TEST(ToolChecks, PointsThatDoNotFitTheirSourceAreReportedOrWithStrictRefused) {
     fixtures::TempDir dir;
-    // 103 is zone 3: an easting of zone 4, a northing beyond the pole; a
-    // point of 910 beyond 90 degrees.
-    dir.write("gk.txt", "P1 5650000 3500000 100\nP2 5650000 4512345 100\nP3 11000000 3500000 0\n");
+    // 103 is zone 3: an easting of zone 4, a northing beyond the pole
+    // (most points fit, so that the run is not refused); a point of 910
+    // beyond 90 degrees.
+    dir.write("gk.txt", "P1 5650000 3500000 100\nP2 5650000 4512345 100\nP3 11000000 3500000 0\n"
+                        "P4 5600000 3510000 90\nP5 5610000 3520000 80\n");
     dir.write("geo.txt", "G1 91.5 9 0\n");
     // The geocentric target asks no height model of points beyond the grid.
     const ToolRun run = run_tool("transform -q " + dir_option() + " -s 103 -t 911 '" +
                                  dir.file("gk.txt") + "'");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(count_of(run.out, "\n"), 3);
+    EXPECT_EQ(count_of(run.out, "\n"), 5);
     EXPECT_EQ(count_of(run.out, "error"), 0);
     EXPECT_NE(run.err.find("line 2 (P2): does not fit the source system ("), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("line 3 (P3): does not fit the source system ("), std::string::npos);
     EXPECT_EQ(run.err.find("line 1"), std::string::npos);
     EXPECT_NE(run.err.find("transformed all the same"), std::string::npos);
-    EXPECT_NE(run.err.find("3 points: 0 failed, 2 not fitting the source system"), std::string::npos)
+    EXPECT_NE(run.err.find("5 points: 0 failed, 2 not fitting the source system"), std::string::npos)
         << run.err;
 
     const ToolRun strict = run_tool("transform -q --strict " + dir_option() + " -s 103 -t 911 '" +
@@ -40,11 +42,13 @@ TEST(ToolChecks, PointsThatDoNotFitTheirSourceAreReportedOrWithStrictRefused) {
     EXPECT_NE(strict.out.find("\nP2 error misfit\nP3 error misfit\n"), std::string::npos)
         << strict.out;
     EXPECT_NE(strict.err.find("not transformed (--strict)"), std::string::npos);
-    EXPECT_NE(strict.err.find("3 points: 2 failed, 2 not fitting the source system"),
+    EXPECT_NE(strict.err.find("5 points: 2 failed, 2 not fitting the source system"),
               std::string::npos)
         << strict.err;
 
-    const ToolRun geographic = run_tool("transform -q --strict " + dir_option() +
+    // A file of misfits alone is refused (source_check); --force takes it
+    // point by point.
+    const ToolRun geographic = run_tool("transform -q --strict --force " + dir_option() +
                                         " -s 910 -t 432 '" + dir.file("geo.txt") + "'");
     EXPECT_EQ(geographic.status, 1);
     EXPECT_NE(geographic.err.find("line 1 (G1): does not fit the source system ("),

@@ -68,7 +68,8 @@ TEST(ToolGrids, TheFallbackIsMarkedAndCounted) {
     EXPECT_NE(fallback.err.find("3 points: 0 failed, 1 by the seven parameters outside every grid"),
               std::string::npos)
         << fallback.err;
-    const Lines table = run_lines(shipped() + " -s 103 -t 432 --grid-fallback",
+    // C lies north of zone 3's area of use: --force takes it all the same.
+    const Lines table = run_lines(shipped() + " -s 103 -t 432 --grid-fallback --force",
                                   dir.file("points.csv"));
     EXPECT_EQ(table.status, 0) << table.err;
     ASSERT_EQ(table.out.size(), 2u);

@@ -123,7 +123,8 @@ int compare_all_pairs(const std::string &directory) {
             for (char mode : {'E', 'N'}) {
                 SCOPED_TRACE("source " + std::to_string(source) + " target " +
                              std::to_string(target) + " mode " + mode);
-                const ToolRun run = run_tool("transform -q -d '" + directory + "' -s " +
+                // Points everywhere, in and outside the systems' areas.
+                const ToolRun run = run_tool("transform -q --force -d '" + directory + "' -s " +
                                              std::to_string(source) + " -t " +
                                              std::to_string(target) + " --height " +
                                              static_cast<char>(mode + 'a' - 'A') + " '" + file + "'");

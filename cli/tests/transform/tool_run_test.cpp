@@ -78,9 +78,10 @@ TEST(ToolTransform, GeographicTargetsGetNineDecimalsAndSeparatorsAreKept) {
                                  dir.file("in.txt") + "' '" + dir.file("out.txt") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
+    // CR LF in, CR LF out.
     std::string expected = expected_line("P1", 5650000.25, 3500000.5, 100, 103, 910, 'E', "%.9f") +
-                           "\n" +
-                           expected_line("P2", 5400000, 3600000, 0, 103, 910, 'E', "%.9f") + "\n";
+                           "\r\n" +
+                           expected_line("P2", 5400000, 3600000, 0, 103, 910, 'E', "%.9f") + "\r\n";
     for (char &c : expected) {
         if (c == ' ') c = ';';
     }
@@ -100,18 +101,20 @@ TEST(ToolTransform, FailedPointsAndUnreadableLines) {
                                  dir.file("in.txt"));
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> output = lines_of(run.out);
-    ASSERT_EQ(output.size(), 5u) << run.out;
+    ASSERT_EQ(output.size(), 6u) << run.out;
     EXPECT_EQ(output[0], "# three points, one of them far out of reach");
     EXPECT_EQ(output[1], expected_line("P1", 5650000, 3500000, 100, 103, 432, 'N', "%.4f"));
     EXPECT_EQ(output[2], "P2 error 303");
-    EXPECT_EQ(output[3], "");
-    EXPECT_EQ(output[4], expected_line("P4", 5400000, 3600000, 200, 103, 432, 'N', "%.4f"));
+    // A line that cannot be read keeps its place, without its coordinates.
+    EXPECT_EQ(output[3], "P3 error unreadable");
+    EXPECT_EQ(output[4], "");
+    EXPECT_EQ(output[5], expected_line("P4", 5400000, 3600000, 200, 103, 432, 'N', "%.4f"));
     EXPECT_NE(run.err.find("line 3 (P2): code 303: Keine Konvergenz bei der Berechnung von "
                            "e(phi) bei der Umwandlung von konformen in geographische Koordinaten"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("line 4: not a point line"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("3 points: 1 failed, 1 line skipped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("3 points: 1 failed, 1 line not read"), std::string::npos) << run.err;
 }
 
 TEST(ToolTransform, AHeightModelFailureStillWritesThePoint) {
@@ -121,7 +124,8 @@ TEST(ToolTransform, AHeightModelFailureStillWritesThePoint) {
     copy_directory(example_systems(), dir.path());
     std::remove(dir.file("hoehe.ini").c_str());
     dir.write("in.txt", "P1 5650000 3500000 100\n");
-    const ToolRun run = run_tool("transform -q -d '" + dir.path() + "' -s 432 -t 910 '" +
+    // A GK point given as UTM: --force transforms it all the same.
+    const ToolRun run = run_tool("transform -q --force -d '" + dir.path() + "' -s 432 -t 910 '" +
                                  dir.file("in.txt") + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.rfind("P1 ", 0), 0u) << run.out;
@@ -241,9 +245,10 @@ TEST(ToolTransform, WrongArgumentsAreNamed) {
     const Case cases[] = {
         {"transform -t 432", "the source Lagestatus -s is missing"},
         {"transform -s 103", "the target Lagestatus -t is missing"},
-        {"transform -s x -t 432", "the source Lagestatus \"x\" is not an integer"},
-        {"transform -s 103 -t 99999999999", "is not an integer"},
-        {"transform -s 103 -t 432 --height x", "--height takes e (ellipsoidal) or n (normal)"},
+        {"transform -s x -t 432", "\"x\" names no system: give a Lagestatus such as 103"},
+        {"transform -s 103 -t 99999999999", "\"99999999999\" names no system"},
+        {"transform -s 103 -t 432 --height x", "--height takes e or ellipsoidal, n or normal"},
+        {"transform -s 103 -t 432 --rejects -", "--rejects takes a file name"},
         {"transform -s 103 -t 432 --evaluation slow", "--evaluation takes reference or fast"},
         {"transform -s 103 -t 432 --threads", "option --threads needs a value"},
         {"transform -s 103 -t 432 -s 104", "option --source given twice"},
@@ -305,10 +310,12 @@ TEST(ToolList, TheCatalogueAsATable) {
     const ToolRun run = run_tool("list " + dir_option());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
-    ASSERT_EQ(lines.size(), 13u);
+    ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0].rfind("Lagestatus  Entry  File", 0), 0u) << lines[0];
     EXPECT_NE(run.out.find("103  31467  dhdn_gk3.tra"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("489      -  etrs89_utm.tra"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("532  25832  etrs89_utm32n.tra   ETRS89 / UTM zone 32N "), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("DHDN / Soldner Berlin"), std::string::npos);
     EXPECT_NE(run.out.find("Geozentrisch"), std::string::npos);
 
@@ -369,9 +376,9 @@ TEST(ToolScramble, ScrambledSystemsTransformAsThePlainOnes) {
     fixtures::TempDir dir;
     copy_directory(example_systems(), dir.path());
     std::string catalogue = read_file(dir.file("DEFAULT"));
-    const size_t flag = catalogue.find("12 0");
+    const size_t flag = catalogue.find("14 0");
     ASSERT_NE(flag, std::string::npos);
-    catalogue.replace(flag, 4, "12 1");
+    catalogue.replace(flag, 4, "14 1");
     dir.write("DEFAULT", catalogue);
     for (const char *name : {"dhdn_gk", "etrs89_utm"}) {
         const std::string plain = dir.file(std::string(name) + ".tra");

@@ -17,53 +17,6 @@ namespace {
 
 std::string dir_option() { return "-d '" + example_systems() + "'"; }
 
-// The plain path's fields of each point: "x", "y", "h", "H" of point k as
-// "x1", "y1", ... ("P1 x y h H" lines).
-std::map<std::string, std::string> plain_fields(const std::string &points,
-                                                const std::string &arguments) {
-    fixtures::TempDir dir;
-    dir.write("plain.txt", points);
-    const ToolRun run =
-        run_tool("transform -q " + dir_option() + " " + arguments + " '" + dir.file("plain.txt") + "'");
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(run.out);
-    std::string line;
-    int k = 0;
-    while (std::getline(lines, line)) {
-        ++k;
-        std::istringstream words(line);
-        std::string id, x, y, h, H;
-        words >> id >> x >> y >> h >> H;
-        fields["x" + std::to_string(k)] = x;
-        fields["y" + std::to_string(k)] = y;
-        fields["h" + std::to_string(k)] = h;
-        fields["H" + std::to_string(k)] = H;
-    }
-    return fields;
-}
-
-// template with every "{name}" replaced by the plain field, its decimal
-// point written as mark.
-std::string filled(const std::string &text, const std::map<std::string, std::string> &fields,
-                   char mark) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '{') {
-            out.push_back(text[i]);
-            continue;
-        }
-        const size_t close = text.find('}', i);
-        std::string value = fields.at(text.substr(i + 1, close - i - 1));
-        for (char &c : value) {
-            if (c == '.') c = mark;
-        }
-        out += value;
-        i = close;
-    }
-    return out;
-}
-
 // P1 and P2 of DHDN / GK zone 3 (103) with normal heights, to UTM 32 (432).
 const char kPlainPoints[] = "P1 5650000.25 3500000.5 100\nP2 5400000 3600000 250.75\n";
 const char kPlainArguments[] = "-s 103 -t 432 --height n";
@@ -90,9 +43,9 @@ TEST(ToolTables, EveryKindOfTableGivesThePlainPathsNumbers) {
          "Name\tHW\tRW\tH\tBemerkung\r\nP1\t5650000,25\t3500000,5\t100\tGrenzstein, rot\r\n"
          "P2\t5400000\t3600000\t250,75\t\r\n",
          "",
-         "Name\tHW\tRW\tH\tBemerkung\th_ell\tH_normal\tCode\n"
-         "P1\t{x1}\t{y1}\t100\tGrenzstein, rot\t{h1}\t{H1}\t0\n"
-         "P2\t{x2}\t{y2}\t250,75\t\t{h2}\t{H2}\t0\n",
+         "Name\tHW\tRW\tH\tBemerkung\th_ell\tH_normal\tCode\r\n"
+         "P1\t{x1}\t{y1}\t100\tGrenzstein, rot\t{h1}\t{H1}\t0\r\n"
+         "P2\t{x2}\t{y2}\t250,75\t\t{h2}\t{H2}\t0\r\n",
          ','},
         {"commas and RFC 4180 quotes: quoted numbers, doubled quotes, a line feed in a field",
          "id,easting,northing,height,remark\n\"P1\",\"3500000.5\",5650000.25,100,\"Mast \"\"A\"\", "
@@ -166,8 +119,10 @@ TEST(ToolTables, GeographicSourcesFindLatitudeAndLongitudeAndPrecisionIsChosen) 
                                  dir.file("in.csv") + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     // E is an easting's name too: with a geographic source Laenge is taken.
-    EXPECT_EQ(run.out, filled("Name;Breite;Laenge;h;E;h_ell;H_normal;Code\nP1;{x1};{y1};120;x;{h1};{H1};0\n",
-                              plain, ','));
+    // Over plane coordinates the columns get the target's axis names.
+    EXPECT_EQ(run.out,
+              filled("Name;Hochwert;Rechtswert;h;E;h_ell;H_normal;Code\nP1;{x1};{y1};120;x;{h1};{H1};0\n",
+                     plain, ','));
     EXPECT_EQ(plain.at("x1").size() - plain.at("x1").find('.'), 4u);
 
     // Degrees of a geographic target with -p M,D.
@@ -183,7 +138,10 @@ TEST(ToolTables, GeographicSourcesFindLatitudeAndLongitudeAndPrecisionIsChosen) 
     EXPECT_EQ(H.size() - H.find('.'), 3u) << run2.out;
 }
 
-TEST(ToolTables, UnreadableRecordsAreCopiedAndReported) {
+// A record that cannot be read keeps every cell but its coordinates, which
+// become n/a, and says so in Code; a short one is padded to the header's
+// width; an empty height is a missing one, not an unreadable record.
+TEST(ToolTables, UnreadableRecordsKeepTheirCellsButNoCoordinate) {
     fixtures::TempDir dir;
     dir.write("in.csv",
               "Punkt;Rechtswert;Hochwert;Hoehe\n"
@@ -198,15 +156,17 @@ TEST(ToolTables, UnreadableRecordsAreCopiedAndReported) {
     EXPECT_EQ(run.status, 1);
     const std::string out = run.out;
     EXPECT_EQ(out.find("Punkt;Rechtswert;Hochwert;Hoehe;h_ell;H_normal;Code\nP1;32"), 0u) << out;
-    for (const char *copied : {"\n# a comment\n", "\nP2;3500000,5;kaputt;100\n", "\nP3;3500000,5\n",
-                               "\nP4;3500000,5;5650000,25;\n", "\n\"P5;3500000,5;5650000,25;100\n"}) {
-        EXPECT_NE(out.find(copied), std::string::npos) << copied;
+    for (const char *written : {"\n# a comment\n", "\nP2;n/a;n/a;100;n/a;n/a;unreadable\n",
+                                "\nP3;n/a;;;n/a;n/a;unreadable\n", "\nP4;32499926,9406;5648179,9166;;;;0\n",
+                                "\n\"P5;n/a;n/a;100;n/a;n/a;unreadable\n"}) {
+        EXPECT_NE(out.find(written), std::string::npos) << written << "\n" << out;
     }
-    for (const char *message : {"line 4: no number in the x field \"kaputt\", copied unchanged",
-                                "line 5: 2 fields, the columns need 4, copied unchanged",
-                                "line 6: an empty h field, copied unchanged",
-                                "line 7: a quoted field is not closed, copied unchanged",
-                                "1 point: 0 failed, 4 lines not read"}) {
+    EXPECT_EQ(out.find("3500000"), std::string::npos) << out;
+    for (const char *message : {"line 4 (P2): no number in the x field \"kaputt\", its coordinates not written",
+                                "line 5 (P3): 2 fields, the coordinates need 3, its coordinates not written",
+                                "line 7 (\"P5): a quoted field is not closed, its coordinates not written",
+                                "2 points: 0 failed, 3 lines not read",
+                                "1 point without a height: positions at height 0, no heights written"}) {
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
     }
 }

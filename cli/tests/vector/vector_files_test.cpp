@@ -60,13 +60,7 @@ Outcome run(const VectorRequest &request, const lagetrans::Directory &directory,
     std::FILE *err = std::tmpfile();
     Outcome outcome;
     outcome.status = transform_vector_file(request, directory, transformation, err);
-    std::fflush(err);
-    std::rewind(err);
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) {
-        outcome.err.append(buffer, n);
-    }
-    std::fclose(err);
+    outcome.err = read_and_close(err);
     return outcome;
 }
 

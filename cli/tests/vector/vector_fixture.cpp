@@ -207,3 +207,13 @@ bool is_crs(const std::string &crs_wkt, const std::string &text) {
                                    "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
     return OSRIsSameEx(a.get(), b.get(), options) != 0;
 }
+
+std::string read_and_close(std::FILE *file) {
+    std::string text;
+    std::fflush(file);
+    std::rewind(file);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}

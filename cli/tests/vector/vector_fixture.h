@@ -6,6 +6,7 @@
 #define LAGETRANS_CLI_TESTS_VECTOR_VECTOR_FIXTURE_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct ReadLayer {
 // Every layer of a dataset; empty, with the test failed, when it cannot be
 // opened.
 std::vector<ReadLayer> read_dataset(const std::string &path);
+
+// Everything written to file (a tmpfile), read from its start; closes it.
+std::string read_and_close(std::FILE *file);
 
 // Whether crs_wkt is the same CRS as the text (SetFromUserInput), axis
 // order aside.

@@ -27,8 +27,10 @@ seven parameters.
 GeoDataFrames.
 """
 
-from ._directory import Directory, LoadNote, System, SystemKind, default_systems
-from ._errors import Error, GridError, LimitError, LoadError, TransformError
+from ._directory import (Directory, Extent, LoadNote, System, SystemFit, SystemKind,
+                         default_systems)
+from ._errors import (Error, GridError, LimitError, LoadError, PrecisionWarning, SystemNameError,
+                      TransformError)
 from ._lagetrans import __version__
 from ._messages import message
 from ._transformer import (DatumGrid, DatumStep, GridExtent, HeightDependence, SourceFit,
@@ -39,15 +41,19 @@ __all__ = [
     "DatumStep",
     "Directory",
     "Error",
+    "Extent",
     "GridError",
     "GridExtent",
     "HeightDependence",
     "LimitError",
     "LoadError",
     "LoadNote",
+    "PrecisionWarning",
     "SourceFit",
     "System",
+    "SystemFit",
     "SystemKind",
+    "SystemNameError",
     "TransformError",
     "TransformResult",
     "Transformer",

@@ -6,10 +6,12 @@ import enum
 import operator
 import os
 from dataclasses import dataclass
-from typing import Iterator, Optional, Tuple, Union
+from typing import Any, Iterator, NamedTuple, Optional, Tuple, Union
+
+import numpy as np
 
 from . import _lagetrans
-from ._errors import LoadError
+from ._errors import LoadError, SystemNameError
 from ._messages import decode_text
 
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
@@ -104,9 +106,55 @@ class LoadNote:
     text: str
 
 
-def _load_error(failure: BaseException) -> LoadError:
+def _load_error(failure: BaseException, directory: Optional["Directory"] = None) -> LoadError:
     code, file, text, lagestatus = failure.args
-    return LoadError(code, decode_text(text), os.fsdecode(file), lagestatus or None)
+    hint = ""
+    if code == 93 and directory is not None:
+        hint = directory._native.entry_code_hint(lagestatus)
+        if hint:
+            hint += f': give "EPSG:{lagestatus}"'
+    return LoadError(code, decode_text(text), os.fsdecode(file), lagestatus or None, hint)
+
+
+class SystemFit(NamedTuple):
+    """How well points fit a system as their source (see
+    :meth:`Directory.fits`).
+
+    Attributes:
+        lagestatus: the system.
+        points: the points looked at.
+        fitting: those that pass its checks (those of
+            :meth:`Transformer.check_source`) and lie in its area of use.
+        fitting_swapped: those that do with x and y exchanged (0 for a
+            geocentric system).
+        has_extent: whether the directory gives its area of use.
+    """
+
+    lagestatus: int
+    points: int
+    fitting: int
+    fitting_swapped: int
+    has_extent: bool
+
+    @property
+    def share(self) -> float:
+        """The share of the points that fit as given."""
+        return self.fitting / self.points if self.points else 0.0
+
+    @property
+    def swapped_share(self) -> float:
+        """The share of the points that fit with x and y exchanged."""
+        return self.fitting_swapped / self.points if self.points else 0.0
+
+
+class Extent(NamedTuple):
+    """A system's area of use from the directory's "extents.txt": longitudes
+    and latitudes in degrees on its own datum."""
+
+    west: float
+    south: float
+    east: float
+    north: float
 
 
 class Directory:
@@ -170,6 +218,42 @@ class Directory:
             if system.lagestatus == lagestatus:
                 return system
         return None
+
+    def lagestatus_of(self, name: Union[int, str]) -> int:
+        """The Lagestatus a name of a system stands for: an int (or a text
+        of digits) is a Lagestatus as it is; "EPSG:n" (any case) is the
+        Lagestatus whose catalogue entry code is n or whose "crs.txt" entry
+        is "EPSG:n".
+
+        Raises:
+            SystemNameError: no Lagestatus or several have that code (its
+                ``candidates`` name them), or a text of another form.
+        """
+        if not isinstance(name, str):
+            return operator.index(name)
+        try:
+            return int(self._native.lagestatus_of(name))
+        except _lagetrans.NameFailure as failure:
+            text, candidates = failure.args
+            raise SystemNameError(text, tuple(candidates)) from None
+
+    def extent(self, lagestatus: int) -> Optional[Extent]:
+        """The area of use of a Lagestatus from "extents.txt", or None."""
+        found = self._native.extent(operator.index(lagestatus))
+        return None if found is None else Extent(*found)
+
+    def fits(self, x: Any, y: Any, h: Any = None) -> Tuple[SystemFit, ...]:
+        """How well points (in the library's order, as
+        :meth:`Transformer.transform` takes them without ``always_xy``) fit
+        every system of the catalogue as their source, best first: the
+        checks of :meth:`Transformer.check_source` and the area of use, the
+        points as given and with x and y exchanged. A NaN height counts as
+        0 (but for a geocentric system, whose Z it is). Each point costs a
+        few microseconds per system: pass a sample of a large set."""
+        arrays = [np.ascontiguousarray(np.asarray(value, dtype=np.float64).reshape(-1))
+                  for value in ((x, y) if h is None else (x, y, h))]
+        found = self._native.fits(arrays[0], arrays[1], arrays[2] if h is not None else None)
+        return tuple(SystemFit(*entry) for entry in found)
 
     def crs(self, lagestatus: int) -> Optional[str]:
         """The coordinate reference system of a Lagestatus from "crs.txt"

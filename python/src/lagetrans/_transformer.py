@@ -5,16 +5,44 @@ from __future__ import annotations
 import enum
 import operator
 import os
+import warnings
 from typing import Any, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 
 from . import _lagetrans
-from ._directory import Directory, PathLike, System, _load_error
-from ._errors import GridError, LimitError, TransformError
+from ._directory import Directory, PathLike, System, SystemKind, _load_error
+from ._errors import GridError, LimitError, PrecisionWarning, TransformError
 from ._messages import message
 
-_HEIGHTS = ("ellipsoidal", "normal")
+# The names of the height modes: trans_dll's letters and the words.
+_HEIGHTS = {"ellipsoidal": "ellipsoidal", "e": "ellipsoidal", "normal": "normal", "n": "normal"}
+
+# Coarsest spacing of the input's type at its values that a point may have:
+# a millimetre, in metres (and for degrees the metres of a degree of
+# latitude, the larger of the two).
+_FINEST_SPACING = 0.001
+_METRES_PER_DEGREE = 111_320.0
+
+
+def _warn_if_coarse(array: np.ndarray, name: str, degrees: bool) -> None:
+    """Warns when the float type of array holds its values less finely than
+    a millimetre (float32 holds Gauss-Krueger coordinates to 0.25-0.5 m,
+    eastings with a zone number in front to 2 m)."""
+    if array.dtype.kind != "f" or array.dtype.itemsize >= 8 or array.size == 0:
+        return
+    finite = np.abs(array[np.isfinite(array)])
+    if finite.size == 0:
+        return
+    largest = finite.max()
+    spacing = float(np.spacing(largest.astype(array.dtype)))
+    metres = spacing * _METRES_PER_DEGREE if degrees else spacing
+    if metres > _FINEST_SPACING:
+        unit = f"{spacing:.3g} degrees, about {metres:.3g} m" if degrees else f"{metres:.3g} m"
+        warnings.warn(
+            f"{name}: {array.dtype} holds values such as {float(largest):.10g} only to {unit}, "
+            "coarser than a millimetre; give float64 arrays for the full precision",
+            PrecisionWarning, stacklevel=4)
 _EVALUATIONS = ("reference", "fast")
 _ERRORS = ("nan", "raise")
 
@@ -167,13 +195,15 @@ class Transformer:
     """A transformation from one Lagestatus to another, prepared once.
 
     Args:
-        source: the Lagestatus of the source system.
-        target: the Lagestatus of the target system.
+        source: the source system: its Lagestatus, or an EPSG code that the
+            catalogue's entry codes or "crs.txt" give one ("EPSG:31467";
+            see :meth:`Directory.lagestatus_of`).
+        target: the target system, as source.
         directory: a :class:`Directory`, or the path of one; the package's
             example systems when None.
-        heights: "ellipsoidal" when the input heights are ellipsoidal
-            heights (``trans_dll``'s mode "E"), "normal" when they are
-            normal heights ("N").
+        heights: "ellipsoidal" (or "e") when the input heights are
+            ellipsoidal heights (``trans_dll``'s mode "E"), "normal" (or
+            "n") when they are normal heights ("N").
         evaluation: "reference" for ``trans_dll``'s results to the last bit
             (the default), "fast" for the fast kernels: several times
             faster, within nanometres of the exact projections and
@@ -194,8 +224,11 @@ class Transformer:
             of failing it with code 801.
 
     Raises:
+        SystemNameError: an EPSG code that no system of the directory has,
+            or several.
         LoadError: with ``trans_dll``'s code and file: 93 when the catalogue
-            does not list a Lagestatus, 7 to 89 or 100 for a definition
+            does not list a Lagestatus (the text names it, and says where
+            the number is the EPSG code of a Lagestatus), 7 to 89 or 100 for a definition
             file that cannot be read, the catalogue's codes when a path is
             given that cannot be loaded.
         LimitError: the points would read a height model whose grid is too
@@ -207,26 +240,29 @@ class Transformer:
     any number of threads at once.
     """
 
-    def __init__(self, source: int, target: int,
+    def __init__(self, source: Union[int, str], target: Union[int, str],
                  directory: Union[Directory, PathLike, None] = None,
                  heights: str = "ellipsoidal", *, evaluation: str = "reference",
                  always_xy: bool = False,
                  grids: Union[Sequence[PathLike], bool, None] = None,
                  grid_fallback: bool = False) -> None:
-        if heights not in _HEIGHTS:
-            raise ValueError(f'heights: "ellipsoidal" or "normal", not {heights!r}')
+        if not isinstance(heights, str) or heights.lower() not in _HEIGHTS:
+            raise ValueError(f'heights: "ellipsoidal" or "e", "normal" or "n", not {heights!r}')
+        heights = _HEIGHTS[heights.lower()]
         if evaluation not in _EVALUATIONS:
             raise ValueError(f'evaluation: "reference" or "fast", not {evaluation!r}')
         files = _grid_files(grids)
         if not isinstance(directory, Directory):
             directory = Directory(directory)
+        source_lagestatus = directory.lagestatus_of(source)
+        target_lagestatus = directory.lagestatus_of(target)
         try:
             self._native = _lagetrans.Transformation(
-                directory._native, operator.index(source), operator.index(target),
+                directory._native, source_lagestatus, target_lagestatus,
                 heights == "normal", files, bool(grid_fallback),
                 evaluation == "fast")
         except _lagetrans.LoadFailure as failure:
-            raise _load_error(failure) from None
+            raise _load_error(failure, directory) from None
         except _lagetrans.LimitFailure as failure:
             raise LimitError(*failure.args) from None
         except _lagetrans.GridFailure as failure:
@@ -309,6 +345,9 @@ class Transformer:
         arrays = [_coordinate_array(x, "x"), _coordinate_array(y, "y")]
         if h is not None:
             arrays.append(_coordinate_array(h, "h"))
+        degrees = self._source.kind == SystemKind.GEOGRAPHIC
+        for array, name in zip(arrays, ("x", "y", "h")):
+            _warn_if_coarse(array, name, degrees and name != "h")
         return _flat_points(arrays)
 
     def transform(self, x: ArrayLike, y: ArrayLike, h: Optional[ArrayLike] = None, *,
@@ -321,7 +360,14 @@ class Transformer:
             y: easting, longitude or geocentric Y (northing or latitude with
                 ``always_xy``).
             h: height (ellipsoidal or normal, as the Transformer's
-                ``heights``) or geocentric Z; 0 when None.
+                ``heights``) or geocentric Z; 0 when None. A NaN height is a
+                missing one, as in 2D data: the position is transformed with
+                the ellipsoidal height 0, as 2D GIS software does, and h and
+                H of the result are NaN (for a geocentric target x, y and h
+                too); the code is that of the position. With the seven
+                parameters the position then lacks the height's share of
+                the datum shift, 1.5 to 3 mm per 100 m between DHDN and
+                ETRS89; with a grid nothing.
             threads: worker threads, None or 0 for as many as the machine
                 has; small batches run on fewer.
             errors: "nan" gives points with codes 1 to 999 NaN coordinates;
@@ -331,7 +377,15 @@ class Transformer:
 
         x, y and h may be scalars, sequences or numpy arrays of any real
         dtype; they are broadcast against each other as numpy does and
-        computed in float64. The whole batch runs without the GIL.
+        computed in float64. An array of a float type whose spacing at its
+        values is coarser than a millimetre (float32 and float16 for
+        Gauss-Krueger coordinates: 0.25 to 0.5 m, 2 m for eastings with the
+        zone number in front) gives a :class:`PrecisionWarning`. The whole
+        batch runs without the GIL.
+
+        A NaN coordinate (x or y, or a geocentric Z) is no point: it gets
+        the code that ``trans_dll`` gives it (a projection's code such as
+        303 or 501, or 90), and :class:`TransformError` names the NaN.
 
         Returns:
             :class:`TransformResult` (x, y, h, H, code): float64 arrays and
@@ -347,7 +401,7 @@ class Transformer:
         x_out, y_out, h_out, H_out, codes = self._native.transform(
             flat[0], flat[1], flat[2] if len(flat) == 3 else None, count)
         if errors == "raise":
-            self._raise_first_failure(codes, shape)
+            self._raise_first_failure(codes, shape, flat)
         if self._always_xy and not self._target.geocentric:
             x_out, y_out = y_out, x_out
         if shape == ():
@@ -370,7 +424,8 @@ class Transformer:
             return SourceFit(int(fits[0]))
         return fits.reshape(shape)
 
-    def _raise_first_failure(self, codes: np.ndarray, shape: Tuple[int, ...]) -> None:
+    def _raise_first_failure(self, codes: np.ndarray, shape: Tuple[int, ...],
+                             flat: Sequence[np.ndarray]) -> None:
         failing = np.flatnonzero((codes != 0) & (codes != _GRID_FALLBACK))
         if failing.size == 0:
             return
@@ -384,7 +439,13 @@ class Transformer:
         else:
             index = tuple(int(i) for i in np.unravel_index(first, shape))
         file = self.height_model_path
-        raise TransformError(code, message(code, file), file, index)
+        # The input as the library took it (x and y exchanged with always_xy).
+        names = ("y", "x") if self._always_xy and not self._source.geocentric else ("x", "y")
+        not_a_number = tuple(name for name, values in zip(names, flat[:2])
+                             if np.isnan(values[first]))
+        if self._source.geocentric and len(flat) == 3 and np.isnan(flat[2][first]):
+            not_a_number += ("h",)
+        raise TransformError(code, message(code, file), file, index, tuple(sorted(not_a_number)))
 
     def __repr__(self) -> str:
         grids = ("False" if self._datum_step.seven_parameters else

@@ -5,15 +5,22 @@
 >>> gk3_to_utm32 = lagetrans.Transformer(103, 432)
 >>> lagetrans.geo.transform(Point(3500000.5, 5650000.25, 100.0), gk3_to_utm32).has_z
 True
+>>> lagetrans.geo.transform(Point(3500000.5, 5650000.25), gk3_to_utm32).has_z
+False
 
 Geometries hold the easting (or longitude) as x and the northing (or
 latitude) as y, the order of GIS software; this module swaps them into the
 library's order and back. Geocentric geometries are X, Y, Z as they are.
-Every vertex of the result has a Z: the ellipsoidal height above the target
+A geometry with Z keeps it: the ellipsoidal height above the target
 ellipsoid, or the normal height (see ``z`` of :func:`transform`), or the
-geocentric Z. A vertex without Z, or with a Z that is not a number (GEOS's
-Z of a two-dimensional part among three-dimensional ones), enters with
-height 0.
+geocentric Z. A two-dimensional geometry stays two-dimensional: its
+vertices have no height, so they are transformed as points with a missing
+height (the ellipsoidal height 0, as 2D GIS software does; see
+:meth:`lagetrans.Transformer.transform`). A Z that is not a number (GEOS's Z
+of a two-dimensional part among three-dimensional ones) is a missing height
+too, and stays NaN. Only for a geocentric target, whose X, Y and Z all rest
+on the height, does a vertex without one enter with the height 0 and get a
+Z.
 
 All vertices of an object are transformed as one batch (threads, no GIL).
 """
@@ -56,6 +63,15 @@ def _vertex_arrays(geometry: Optional[BaseGeometry], parts: List[np.ndarray]) ->
         raise TypeError(f"geometry type {kind} is not supported")
 
 
+def _open_ring(ring: np.ndarray) -> np.ndarray:
+    """A ring without its closing vertex, which shapely puts back: with a Z
+    that is not a number, shapely would take a closed ring for an open one
+    (NaN is not NaN) and close it once more."""
+    if len(ring) > 1 and np.array_equal(ring[0, :2], ring[-1, :2]):
+        return ring[:-1]
+    return ring
+
+
 def _rebuild(geometry: Optional[BaseGeometry], parts: Iterator[np.ndarray]) -> Any:
     """The geometry with its vertex sequences taken from parts."""
     if geometry is None or geometry.is_empty:
@@ -66,10 +82,10 @@ def _rebuild(geometry: Optional[BaseGeometry], parts: Iterator[np.ndarray]) -> A
     if kind == "LineString":
         return LineString(next(parts))
     if kind == "LinearRing":
-        return LinearRing(next(parts))
+        return LinearRing(_open_ring(next(parts)))
     if kind == "Polygon":
-        shell = next(parts)
-        holes = [next(parts) for _ in geometry.interiors]
+        shell = _open_ring(next(parts))
+        holes = [_open_ring(next(parts)) for _ in geometry.interiors]
         return Polygon(shell, holes)
     members = [_rebuild(member, parts) for member in geometry.geoms]
     if kind == "MultiPoint":
@@ -91,11 +107,16 @@ def _transform_geometries(geometries: List[Optional[BaseGeometry]], transformer:
         return list(geometries)
     lengths = [len(part) for part in parts]
     vertices = np.concatenate([part[:, :2] for part in parts])
-    heights = np.concatenate([part[:, 2] if part.shape[1] > 2 else np.zeros(len(part))
+    # Without a Z the heights are missing (NaN): the positions at height 0,
+    # no heights out. GEOS gives the vertices of a two-dimensional part of a
+    # geometry with Z (a 2-D polygon in a 3-D MultiPolygon) a NaN Z, which
+    # is the same. A geocentric target needs a height for every coordinate:
+    # there a missing one is 0, as before.
+    missing = 0.0 if transformer.target.geocentric else np.nan
+    heights = np.concatenate([part[:, 2] if part.shape[1] > 2 else np.full(len(part), missing)
                               for part in parts])
-    # GEOS gives the vertices of a two-dimensional part of a geometry with
-    # Z (a 2-D polygon in a 3-D MultiPolygon) a Z that is not a number.
-    heights[np.isnan(heights)] = 0.0
+    if transformer.target.geocentric:
+        heights[np.isnan(heights)] = 0.0
     # The library's order: northing (latitude) first; the Transformer
     # swaps itself with always_xy. Geocentric points are X, Y, Z.
     in_order = transformer.source.geocentric or transformer.always_xy
@@ -110,9 +131,10 @@ def _transform_geometries(geometries: List[Optional[BaseGeometry]], transformer:
         z_out = result.H
     else:
         z_out = result.h
-    columns = (x_out, y_out, z_out)
-    out = np.column_stack(columns)
-    pieces = iter(np.split(out, np.cumsum(lengths)[:-1]))
+    out = np.column_stack((x_out, y_out, z_out))
+    keeps_z = transformer.target.geocentric
+    pieces = iter([piece if keeps_z or part.shape[1] > 2 else piece[:, :2]
+                   for piece, part in zip(np.split(out, np.cumsum(lengths)[:-1]), parts)])
     return [_rebuild(geometry, pieces) for geometry in geometries]
 
 
@@ -139,9 +161,10 @@ def transform(obj: Geo, transformer: Transformer, *, z: Optional[str] = None,
             must have the source system's CRS where the directory's
             "crs.txt" gives one.
         transformer: the :class:`lagetrans.Transformer`.
-        z: the result's Z: "ellipsoidal" the ellipsoidal height above the
-            target ellipsoid, "normal" the normal height; None takes the
-            Transformer's kind of heights. Geocentric targets get their Z.
+        z: the result's Z, where the geometry has one: "ellipsoidal" the
+            ellipsoidal height above the target ellipsoid, "normal" the
+            normal height; None takes the Transformer's kind of heights.
+            Geocentric targets get their Z.
         errors: "raise" raises :class:`lagetrans.TransformError` for the
             first vertex with a code other than 0 (its index counts the
             vertices of the whole object); "nan" gives vertices with codes
