@@ -1,3 +1,4 @@
+#include "core/system_type.h"
 #include "lagetrans/prepared.hpp"
 #include "loaded_directory.h"
 #include "text_encoding.h"
@@ -39,6 +40,7 @@ std::optional<Definition> Directory::definition(std::int32_t lagestatus, Role ro
     definition.type = encoding::latin1_to_utf8(read.projection_type);
     definition.kind = detail::system_kind(read.projection_type);
     definition.zone_number = read.zone_number;
+    definition.hub_datum = is_bessel_ellipsoid(read.ellipsoid_name);
     if (read.code == 0) definition.record.assign(read.record, read.record + kDefinitionRecordSize);
     return definition;
 }

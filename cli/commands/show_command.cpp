@@ -238,7 +238,7 @@ int run_show(const std::vector<std::string> &args) {
                          target.code == 0 ? datum_value(row, target.record.data()) : "-"});
     }
     std::printf("\nDatum shift%s\n%s",
-                source.ellipsoid.compare(0, 6, "Bessel") == 0
+                source.hub_datum
                     ? " (not applied: the ellipsoid is Bessel, the hub datum)"
                     : "",
                 indented(format_table(datum, {})).c_str());

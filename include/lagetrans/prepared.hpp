@@ -244,6 +244,9 @@ struct Definition {
     std::string type;           // projection type (UTF-8), as far as it was read
     SystemKind kind = SystemKind::unknown;
     std::int32_t zone_number = 0;  // target role: the zone number, as far as read
+    // On the Bessel ellipsoid, the hub of every datum shift: the file's
+    // datum parameters are not applied.
+    bool hub_datum = false;
     // The definition record on code 0, in the order of lagetrans.h
     // (LAGETRANS_ORIGIN_LAT ... LAGETRANS_INTER_REF_Z); empty otherwise.
     std::vector<double> record;
