@@ -17,6 +17,7 @@
 
 #include "core/geocentric.h"
 #include "core/geocentric_fixed_steps.h"
+#include "core/meridian_sines.h"
 #include "projection/soldner_geodesic.h"
 #include "projection/transverse_mercator_series.h"
 
@@ -33,6 +34,9 @@ struct SystemKernel {
     ProjectionKernel projection;
     KruegerSeries krueger;  // for kKruegerProjection
     SoldnerSeries soldner;  // for kGeodesicSoldner
+    // The sines of the system's meridians in its role, for the fast
+    // kernels (known false for the reference kernels).
+    MeridianSines meridian;
 };
 
 // Geocentric to geographic coordinates as the evaluation computes them.

@@ -33,6 +33,10 @@ void gauss_krueger_source_longitude(const CentralMeridian *meridian, std::int32_
               meridian->lambda0;
 }
 
+double gauss_krueger_zone_meridian(const CentralMeridian *meridian, std::int32_t zone) {
+    return zone_meridian_degrees(meridian, zone) * kRadiansPerDegree;
+}
+
 void gauss_krueger_target_zone(const CentralMeridian *meridian, std::int32_t zone_number,
                                double lambda, std::int32_t *zone, double *central_meridian) {
     if (meridian->lambda0 == 0.0 && meridian->width != 0) {
@@ -41,7 +45,7 @@ void gauss_krueger_target_zone(const CentralMeridian *meridian, std::int32_t zon
         const std::int32_t n = truncate_to_int32(
             (lambda / kRadiansPerDegree - meridian->base) / meridian->width + 0.5);
         *zone = n;
-        *central_meridian = zone_meridian_degrees(meridian, n) * kRadiansPerDegree;
+        *central_meridian = gauss_krueger_zone_meridian(meridian, n);
         return;
     }
     *zone = zone_number;

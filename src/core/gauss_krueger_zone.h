@@ -32,6 +32,10 @@ void gauss_krueger_source_longitude(const CentralMeridian *meridian, std::int32_
 // otherwise zone_number with the explicit meridian. A zone code of width 0
 // cannot choose a zone and is taken as the explicit meridian 0 with
 // zone_number. central_meridian in radians. Cannot fail.
+// The central meridian of zone n of a zone code, radians, as
+// gauss_krueger_target_zone gives it.
+double gauss_krueger_zone_meridian(const CentralMeridian *meridian, std::int32_t zone);
+
 void gauss_krueger_target_zone(const CentralMeridian *meridian, std::int32_t zone_number,
                                double lambda, std::int32_t *zone, double *central_meridian);
 

@@ -23,13 +23,31 @@ constexpr double kSeriesTolerance = 1e-12;
 // A projection type that is none of the four kinds.
 constexpr std::int32_t kUnknownProjectionType = 112;
 
+// The sines of a point's latitude and longitude from a fast inverse
+// projection's (*point) and the meridian's of zone: false where the
+// meridian's are not at hand.
+bool longitude_sines(const MeridianSines *meridian, std::int32_t zone, const PointSines *point,
+                     GeographicSines *sines) {
+    double sin_m = 0;
+    double cos_m = 0;
+    if (!meridian_sines_of(meridian, zone, &sin_m, &cos_m)) return false;
+    sines->sin_phi = point->sin_phi;
+    sines->cos_phi = point->cos_phi;
+    sines->sin_lambda = sin_m * point->cos_l + cos_m * point->sin_l;
+    sines->cos_lambda = cos_m * point->cos_l - sin_m * point->sin_l;
+    return true;
+}
+
 // Source system coordinates (x northing, y easting, after nothing) to
 // geographic coordinates phi, lambda (radians) on the source ellipsoid.
 // Projection codes are passed on.
+// A fast kernel gives the sines and cosines of phi and lambda too: *sines
+// and *sines_known true.
 std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
                                   const CentralMeridian *meridian, const OriginArc *arc,
                                   const SystemKernel *kernel, double x, double y, double *phi,
-                                  double *lambda) {
+                                  double *lambda, GeographicSines *sines, bool *sines_known) {
+    *sines_known = false;
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -44,10 +62,13 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
         reduce_plane_coordinates(record, &x, &y);
         // The projections take and give plane pairs as (Y, X).
         if (kernel->projection == kGeodesicSoldner) {
-            const std::int32_t code = soldner_geodesic_inverse(&kernel->soldner, y, x, pair);
+            PointSines point;
+            const std::int32_t code =
+                soldner_geodesic_inverse_sines(&kernel->soldner, y, x, pair, &point);
             if (code != 0) return code;
             *phi = pair[0];
             *lambda = meridian->lambda0 + pair[1];
+            *sines_known = longitude_sines(&kernel->meridian, 0, &point, sines);
             return 0;
         }
         const std::int32_t code =
@@ -64,12 +85,18 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
         double x_conformal = 0;
         double y_conformal = 0;
         gauss_krueger_source_zone(record, x, y, &zone, &x_conformal, &y_conformal);
-        const std::int32_t code =
-            kernel->projection == kKruegerProjection
-                ? krueger_inverse(&kernel->krueger, y_conformal, x_conformal, pair)
-                : conformal_to_geographic_at(arc, a, y_conformal, x_conformal, phi_origin, pair,
-                                             kAngleTolerance, kSeriesTolerance);
-        if (code != 0) return code;
+        if (kernel->projection == kKruegerProjection) {
+            PointSines point;
+            const std::int32_t code =
+                krueger_inverse_sines(&kernel->krueger, y_conformal, x_conformal, pair, &point);
+            if (code != 0) return code;
+            *sines_known = longitude_sines(&kernel->meridian, zone, &point, sines);
+        } else {
+            const std::int32_t code =
+                conformal_to_geographic_at(arc, a, y_conformal, x_conformal, phi_origin, pair,
+                                           kAngleTolerance, kSeriesTolerance);
+            if (code != 0) return code;
+        }
         *phi = pair[0];
         gauss_krueger_source_longitude(meridian, zone, pair[1], lambda);
         return 0;
@@ -81,14 +108,14 @@ std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
 }
 
 // Geographic coordinates phi, lambda (radians) on the target ellipsoid to
-// the target system's coordinates x (northing), y (easting). tan_phi, where
-// not nullptr, is tan phi as the fast evaluation found it, which Krüger's
-// series take instead of phi.
+// the target system's coordinates x (northing), y (easting). sines, where
+// not nullptr, are those of phi and lambda as the fast evaluation found
+// them, which Krüger's series take instead of the angles.
 std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
                                   const CentralMeridian *meridian, const OriginArc *arc,
                                   const SystemKernel *kernel, std::int32_t zone_number,
-                                  double phi, const double *tan_phi, double lambda, double *x,
-                                  double *y) {
+                                  double phi, double lambda, const GeographicSines *sines,
+                                  double *x, double *y) {
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
@@ -119,8 +146,21 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
         if (kernel->projection != kKruegerProjection) {
             code = geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian,
                                               pair, kLengthTolerance);
-        } else if (tan_phi != nullptr) {
-            code = krueger_forward_tangent(&kernel->krueger, *tan_phi, l, pair);
+        } else if (sines != nullptr) {
+            // sin l and cos l from the longitude's and the meridian's.
+            double sin_m = 0;
+            double cos_m = 0;
+            double sin_l = 0;
+            double cos_l = 0;
+            if (meridian_sines_of(&kernel->meridian, zone, &sin_m, &cos_m)) {
+                sin_l = sines->sin_lambda * cos_m - sines->cos_lambda * sin_m;
+                cos_l = sines->cos_lambda * cos_m + sines->sin_lambda * sin_m;
+            } else {
+                sin_l = std::sin(l);
+                cos_l = std::cos(l);
+            }
+            code = krueger_forward_sines(&kernel->krueger, sines->sin_phi / sines->cos_phi, sin_l,
+                                         cos_l, pair);
         } else {
             code = krueger_forward(&kernel->krueger, phi, l, pair);
         }
@@ -134,8 +174,10 @@ std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
 // The opening of the projection of a Soldner or Gauss-Krueger system, and
 // its kernel in the evaluation.
 void prepare_system(const char *projection_type, const double *record,
-                    PipelineEvaluation evaluation, OriginArc *arc, SystemKernel *kernel) {
+                    PipelineEvaluation evaluation, bool source, OriginArc *arc,
+                    SystemKernel *kernel) {
     kernel->projection = kReferenceProjection;
+    kernel->meridian.known = false;
     const CoordinateKind kind = coordinate_kind(projection_type);
     if (kind != kSoldnerCoordinates && kind != kGaussKruegerCoordinates) return;
     const double a = record[LAGETRANS_SEMI_MAJOR];
@@ -143,12 +185,17 @@ void prepare_system(const char *projection_type, const double *record,
     const double phi0 = record[LAGETRANS_ORIGIN_LAT];
     compute_origin_arc(a, b, phi0, kSeriesTolerance, arc);
     if (evaluation != kFastEvaluation || !series_suit_ellipsoid(a, b)) return;
+    CentralMeridian meridian;
+    decode_central_meridian(record[LAGETRANS_ORIGIN_LON], &meridian);
     if (kind == kSoldnerCoordinates) {
         kernel->projection = kGeodesicSoldner;
         prepare_soldner_series(a, b, phi0, &kernel->soldner);
+        prepare_meridian_sines(&meridian, kSoldnerMeridian, &kernel->meridian);
     } else {
         kernel->projection = kKruegerProjection;
         prepare_krueger_series(a, b, phi0, &kernel->krueger);
+        prepare_meridian_sines(&meridian, source ? kSourceMeridian : kTargetMeridian,
+                               &kernel->meridian);
     }
 }
 
@@ -189,9 +236,9 @@ void prepare_pair(const char *source_type, const char *source_ellipsoid,
     setup->evaluation = evaluation;
     prepare_similarity(datum_parameters_of_record(source_record), &setup->source_datum);
     prepare_similarity(datum_parameters_of_record(target_record), &setup->target_datum);
-    prepare_system(source_type, source_record, evaluation, &setup->source_arc,
+    prepare_system(source_type, source_record, evaluation, true, &setup->source_arc,
                    &setup->source_kernel);
-    prepare_system(target_type, target_record, evaluation, &setup->target_arc,
+    prepare_system(target_type, target_record, evaluation, false, &setup->target_arc,
                    &setup->target_kernel);
 }
 
@@ -226,9 +273,11 @@ std::int32_t transform_prepared_point(const double *in, double *out,
     // Geographic coordinates of the point on the source ellipsoid, radians.
     double phi = 0;
     double lambda = 0;
-    std::int32_t code =
-        source_to_geographic(source_kind, source_record, &source_meridian, &setup->source_arc,
-                             &setup->source_kernel, x, y, &phi, &lambda);
+    GeographicSines source_sines;
+    bool sines_known = false;
+    std::int32_t code = source_to_geographic(source_kind, source_record, &source_meridian,
+                                             &setup->source_arc, &setup->source_kernel, x, y,
+                                             &phi, &lambda, &source_sines, &sines_known);
     if (code != 0) return code;
     // Where the grids take the point from: the source's own coordinates,
     // before the height steps move phi and lambda.
@@ -236,11 +285,11 @@ std::int32_t transform_prepared_point(const double *in, double *out,
     double source_lambda = lambda;
 
     // The fast evaluation takes the sines and cosines of the source point
-    // once, for its geocentric coordinates and the undulation there.
-    GeographicSines source_sines;
-    const bool sines_known = setup->evaluation == kFastEvaluation && !source_geocentric;
-    if (sines_known) {
+    // once (from its kernel, where that gives them), for its geocentric
+    // coordinates, the undulation there and a target on the same ellipsoid.
+    if (setup->evaluation == kFastEvaluation && !source_geocentric && !sines_known) {
         source_sines = {std::sin(phi), std::cos(phi), std::sin(lambda), std::cos(lambda)};
+        sines_known = true;
     }
 
     const HeightContext heights = {model,
@@ -340,23 +389,22 @@ std::int32_t transform_prepared_point(const double *in, double *out,
         // Geographic coordinates and height on the target ellipsoid. On one
         // and the same Bessel ellipsoid the source's values are exact and
         // need no round trip through geocentric coordinates.
-        // The fast evaluation keeps tan phi of its conversion for the
-        // target projection.
+        // The fast evaluation keeps the sines and cosines of the point, the
+        // source's or its conversion's, for the target projection.
         double plh[3];
-        double tan_phi = 0;
-        bool tangent_known = false;
+        GeographicSines target_sines;
+        const GeographicSines *sines = nullptr;
         if (source_bessel && target_bessel && same && !source_geocentric) {
             plh[0] = phi;
             plh[1] = lambda;
             plh[2] = h;
+            if (sines_known) sines = &source_sines;
         } else if (setup->evaluation == kFastEvaluation) {
-            GeographicSines sines;
             code = geocentric_to_geographic_fixed_sines(
                 target_record[LAGETRANS_SEMI_MAJOR], target_record[LAGETRANS_SEMI_MINOR],
-                target_xyz[0], target_xyz[1], target_xyz[2], plh, &sines);
+                target_xyz[0], target_xyz[1], target_xyz[2], plh, &target_sines);
             if (code != 0) return code;
-            tan_phi = sines.sin_phi / sines.cos_phi;
-            tangent_known = true;
+            sines = &target_sines;
         } else {
             code = geocentric_to_geographic(target_record[LAGETRANS_SEMI_MAJOR],
                                             target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
@@ -374,15 +422,14 @@ std::int32_t transform_prepared_point(const double *in, double *out,
             if (grid_position) {
                 plh[0] = grid_phi;
                 plh[1] = grid_lambda;
-                tangent_known = false;
+                sines = nullptr;
             }
 
             double tx = 0;
             double ty = 0;
             code = geographic_to_target(target_kind, target_record, &target_meridian,
                                         &setup->target_arc, &setup->target_kernel, zone_number,
-                                        plh[0], tangent_known ? &tan_phi : nullptr, plh[1], &tx,
-                                        &ty);
+                                        plh[0], plh[1], sines, &tx, &ty);
             if (code != 0) return code;
             out[0] = tx;
             out[1] = ty;

@@ -104,6 +104,12 @@ std::int32_t soldner_geodesic_forward(const SoldnerSeries *series, double phi, d
 
 std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, double x,
                                       double *out) {
+    PointSines sines;
+    return soldner_geodesic_inverse_sines(series, y, x, out, &sines);
+}
+
+std::int32_t soldner_geodesic_inverse_sines(const SoldnerSeries *series, double y, double x,
+                                            double *out, PointSines *sines) {
     const GeodesicEllipsoid *ellipsoid = &series->ellipsoid;
     const GeodesicCoefficients &m = ellipsoid->meridian;
 
@@ -154,12 +160,27 @@ std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, dou
     const double omega = std::atan2(sin_sigma, cos_beta_f * cos_sigma);
     const double sin_2sigma = -2.0 * sin_sigma * cos_sigma;
     const double cos_2sigma = -(cos_sigma - sin_sigma) * (cos_sigma + sin_sigma);
-    const double l = omega - ellipsoid->f * cos_beta_f * g.a3 *
-                                 (sigma + clenshaw_sine_sum(g.c3, kGeodesicOrder - 1, sin_2sigma,
-                                                            cos_2sigma));
-    const double phi = std::atan2(sin_beta, ellipsoid->one_minus_f * cos_beta);
+    const double longitude_term =
+        ellipsoid->f * cos_beta_f * g.a3 *
+        (sigma + clenshaw_sine_sum(g.c3, kGeodesicOrder - 1, sin_2sigma, cos_2sigma));
+    const double l = omega - longitude_term;
+    const double phi_y = sin_beta;
+    const double phi_x = ellipsoid->one_minus_f * cos_beta;
+    const double phi = std::atan2(phi_y, phi_x);
     if (!std::isfinite(phi) || !std::isfinite(l)) return kArcFailed;
     out[0] = phi;
     out[1] = l;
+    // The sines: φ's from its tangent's two parts, l's from ω's (the
+    // direction of (sin σ, cos β_f·cos σ)) and the small longitude term.
+    const double inverse_phi = 1.0 / std::sqrt(phi_y * phi_y + phi_x * phi_x);
+    sines->sin_phi = phi_y * inverse_phi;
+    sines->cos_phi = phi_x * inverse_phi;
+    const double omega_x = cos_beta_f * cos_sigma;
+    const double inverse_omega = 1.0 / std::sqrt(sin_sigma * sin_sigma + omega_x * omega_x);
+    if (!rotate_by_small_angle(sin_sigma * inverse_omega, omega_x * inverse_omega,
+                               -longitude_term, &sines->sin_l, &sines->cos_l)) {
+        sines->sin_l = std::sin(l);
+        sines->cos_l = std::cos(l);
+    }
     return 0;
 }

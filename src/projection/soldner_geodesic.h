@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "projection/geodesic_series.h"
+#include "projection/point_sines.h"
 
 struct SoldnerSeries {
     GeodesicEllipsoid ellipsoid;
@@ -42,5 +43,10 @@ std::int32_t soldner_geodesic_forward(const SoldnerSeries *series, double phi, d
 // when y gives no finite point (the reference's codes of those steps).
 std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, double x,
                                       double *out);
+
+// The same with *sines of the latitude and longitude difference found
+// (within rounding of those of out's angles).
+std::int32_t soldner_geodesic_inverse_sines(const SoldnerSeries *series, double y, double x,
+                                            double *out, PointSines *sines);
 
 #endif

@@ -88,16 +88,14 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
 }
 
 std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out) {
-    return krueger_forward_tangent(series, std::tan(phi), l, out);
+    return krueger_forward_sines(series, std::tan(phi), std::sin(l), std::cos(l), out);
 }
 
-std::int32_t krueger_forward_tangent(const KruegerSeries *series, double tan_phi, double l,
-                                     double *out) {
+std::int32_t krueger_forward_sines(const KruegerSeries *series, double tan_phi, double sin_l,
+                                   double cos_l, double *out) {
     // Conformal latitude, and the spherical transverse Mercator of (χ, l):
     // ξ' = atan2(τ', cos l), η' = asinh(sin l/r), r = √(τ'² + cos² l).
     const double tau_c = conformal_tangent(series->e, tan_phi);
-    const double sin_l = std::sin(l);
-    const double cos_l = std::cos(l);
     const double inverse_r = 1.0 / std::sqrt(tau_c * tau_c + cos_l * cos_l);
     const double xi = std::atan2(tau_c, cos_l);
     const double sinh_eta = sin_l * inverse_r;
@@ -129,6 +127,12 @@ std::int32_t krueger_forward_tangent(const KruegerSeries *series, double tan_phi
 }
 
 std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, double *out) {
+    PointSines sines;
+    return krueger_inverse_sines(series, y, x, out, &sines);
+}
+
+std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double x, double *out,
+                                   PointSines *sines) {
     const double xi = (x + series->origin_northing) / series->rectifying_radius;
     const double eta = y / series->rectifying_radius;
     // sin, cos ξ and sinh, cosh η (by expm1, exact near η = 0), and from
@@ -166,18 +170,31 @@ std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, do
         sinh_eta_s = std::sinh(eta - sum_i);
     }
 
-    // Conformal latitude and longitude of the spherical point.
-    const double tau_c = sin_xi_s / std::sqrt(sinh_eta_s * sinh_eta_s + cos_xi_s * cos_xi_s);
+    // Conformal latitude and longitude of the spherical point: with
+    // r = √(sinh²η' + cos²ξ'), τ' = tan χ = sin ξ'/r, sin l = sinh η'/r,
+    // cos l = cos ξ'/r, and sin χ = sin ξ'/cosh η', cos χ = r/cosh η'.
+    const double r = std::sqrt(sinh_eta_s * sinh_eta_s + cos_xi_s * cos_xi_s);
+    const double inverse_r = 1.0 / r;
+    const double tau_c = sin_xi_s * inverse_r;
     const double l = std::atan2(sinh_eta_s, cos_xi_s);
 
     // φ = χ + Σ δ_j·sin 2jχ, with sin 2χ and cos 2χ from τ' = tan χ.
     const double tau2 = tau_c * tau_c;
     const double sin_2chi = 2.0 * tau_c / (1.0 + tau2);
     const double cos_2chi = (1.0 - tau2) / (1.0 + tau2);
-    const double phi = std::atan(tau_c) +
-                       clenshaw_sine_sum(series->delta, kKruegerOrder, sin_2chi, cos_2chi);
+    const double chi = std::atan(tau_c);
+    const double latitude_sum = clenshaw_sine_sum(series->delta, kKruegerOrder, sin_2chi, cos_2chi);
+    const double phi = chi + latitude_sum;
     if (!std::isfinite(phi) || !std::isfinite(l)) return kInverseFailed;
     out[0] = phi;
     out[1] = l;
+    const double inverse_cosh = 1.0 / std::sqrt(1.0 + sinh_eta_s * sinh_eta_s);
+    if (!rotate_by_small_angle(sin_xi_s * inverse_cosh, r * inverse_cosh, latitude_sum,
+                               &sines->sin_phi, &sines->cos_phi)) {
+        sines->sin_phi = std::sin(phi);
+        sines->cos_phi = std::cos(phi);
+    }
+    sines->sin_l = sinh_eta_s * inverse_r;
+    sines->cos_l = cos_xi_s * inverse_r;
     return 0;
 }

@@ -20,6 +20,8 @@
 
 #include <cstdint>
 
+#include "projection/point_sines.h"
+
 // Order of the series in n.
 constexpr int kKruegerOrder = 6;
 
@@ -51,14 +53,19 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
 // gives no finite coordinates (not a number, or a pole of the projection).
 std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, double *out);
 
-// The same from tan_phi = tan φ, for a caller that has the tangent rather
-// than the latitude.
-std::int32_t krueger_forward_tangent(const KruegerSeries *series, double tan_phi, double l,
-                                     double *out);
+// The same from tan φ and the sine and cosine of l, for a caller that has
+// them rather than the angles.
+std::int32_t krueger_forward_sines(const KruegerSeries *series, double tan_phi, double sin_l,
+                                   double cos_l, double *out);
 
 // (y easting, x northing from phi0) to out[0] = latitude, out[1] =
 // longitude difference, as conformal_to_geographic. Result 0, or 303 when
 // the coordinates give no finite point.
 std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, double *out);
+
+// The same with *sines of the latitude and longitude difference found
+// (within rounding of those of out's angles).
+std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double x, double *out,
+                                   PointSines *sines);
 
 #endif

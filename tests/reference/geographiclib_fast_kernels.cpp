@@ -4,7 +4,11 @@
 // geodesic Soldner against CassiniSoldner up to 2 degrees from its origin,
 // both within 10 nm and 1e-13 rad, on the ellipsoids of the example
 // systems and two more of the earth's; the geocentric conversion in two
-// passes of Bowring's formula within 5 nm and 1e-15 rad.
+// passes of Bowring's formula within 5 nm and 1e-15 rad, in one pass
+// within 2e-15 rad up to 1 km from the ellipsoid. The sines and cosines
+// that the inverse kernels and the conversion give besides the angles,
+// which the pipeline takes instead of calling the sine and cosine, within
+// 2e-15 of the exact angles'.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +42,17 @@ constexpr Ellipsoid kEllipsoids[] = {
 
 const double kDegree = GeographicLib::Math::degree();
 
+// The largest difference of the sines and cosines from those of phi and l.
+double sines_error(double sin_phi, double cos_phi, double sin_l, double cos_l, double phi,
+                   double l) {
+    return std::max({std::fabs(sin_phi - std::sin(phi)), std::fabs(cos_phi - std::cos(phi)),
+                     std::fabs(sin_l - std::sin(l)), std::fabs(cos_l - std::cos(l))});
+}
+
+double sines_error(const PointSines &sines, double phi, double l) {
+    return sines_error(sines.sin_phi, sines.cos_phi, sines.sin_l, sines.cos_l, phi, l);
+}
+
 class FastKernels : public ::testing::TestWithParam<Ellipsoid> {};
 
 TEST_P(FastKernels, KruegerSeriesAgainstExactTransverseMercator) {
@@ -46,6 +61,7 @@ TEST_P(FastKernels, KruegerSeriesAgainstExactTransverseMercator) {
     const GeographicLib::TransverseMercatorExact tm(el.a, el.flattening(), 1.0);
     double worst_length = 0.0;
     double worst_angle = 0.0;
+    double worst_sine = 0.0;
     for (double lat0 : {0.0, 52.4}) {
         KruegerSeries series;
         prepare_krueger_series(el.a, el.b, lat0 * kDegree, &series);
@@ -66,12 +82,17 @@ TEST_P(FastKernels, KruegerSeriesAgainstExactTransverseMercator) {
                 ASSERT_EQ(krueger_inverse(&series, east, north, geo), 0);
                 worst_angle = std::max({worst_angle, std::fabs(geo[0] - lat * kDegree),
                                         std::fabs(geo[1] - dl * kDegree)});
+                PointSines sines;
+                ASSERT_EQ(krueger_inverse_sines(&series, east, north, geo, &sines), 0);
+                worst_sine = std::max(worst_sine, sines_error(sines, lat * kDegree, dl * kDegree));
             }
         }
     }
-    std::printf("%s Gauss-Krueger: %.3g m, %.3g rad\n", el.name, worst_length, worst_angle);
+    std::printf("%s Gauss-Krueger: %.3g m, %.3g rad, sines %.3g\n", el.name, worst_length,
+                worst_angle, worst_sine);
     EXPECT_LE(worst_length, 1e-8);
     EXPECT_LE(worst_angle, 1e-13);
+    EXPECT_LE(worst_sine, 2e-15);
 }
 
 TEST_P(FastKernels, GeodesicSoldnerAgainstCassiniSoldner) {
@@ -79,6 +100,7 @@ TEST_P(FastKernels, GeodesicSoldnerAgainstCassiniSoldner) {
     const GeographicLib::Geodesic geodesic(el.a, el.flattening());
     double worst_length = 0.0;
     double worst_angle = 0.0;
+    double worst_sine = 0.0;
     // The origins of Soldner Berlin (Müggelberg) and one on the equator.
     const double origins[][2] = {{52.4186482777778, 13.6272036666667}, {0.0, 9.0}};
     for (const auto &origin : origins) {
@@ -99,12 +121,17 @@ TEST_P(FastKernels, GeodesicSoldnerAgainstCassiniSoldner) {
                 ASSERT_EQ(soldner_geodesic_inverse(&series, east, north, geo), 0);
                 worst_angle = std::max({worst_angle, std::fabs(geo[0] - lat * kDegree),
                                         std::fabs(geo[1] - dl * kDegree)});
+                PointSines sines;
+                ASSERT_EQ(soldner_geodesic_inverse_sines(&series, east, north, geo, &sines), 0);
+                worst_sine = std::max(worst_sine, sines_error(sines, lat * kDegree, dl * kDegree));
             }
         }
     }
-    std::printf("%s Soldner: %.3g m, %.3g rad\n", el.name, worst_length, worst_angle);
+    std::printf("%s Soldner: %.3g m, %.3g rad, sines %.3g\n", el.name, worst_length,
+                worst_angle, worst_sine);
     EXPECT_LE(worst_length, 1e-8);
     EXPECT_LE(worst_angle, 1e-13);
+    EXPECT_LE(worst_sine, 2e-15);
 }
 
 TEST_P(FastKernels, FixedStepGeocentricAgainstGeographicLib) {
@@ -112,6 +139,8 @@ TEST_P(FastKernels, FixedStepGeocentricAgainstGeographicLib) {
     const GeographicLib::Geocentric reference(el.a, el.flattening());
     double worst_angle = 0.0;
     double worst_height = 0.0;
+    double worst_sine = 0.0;
+    double worst_near_angle = 0.0;
     for (double lat = -89.5; lat <= 89.5; lat += 0.5) {
         for (double lon : {-60.0, 0.0, 7.3, 13.5, 45.0}) {
             for (double h : {-6000.0, -150.0, 0.0, 812.5, 9000.0, 4e5}) {
@@ -124,12 +153,31 @@ TEST_P(FastKernels, FixedStepGeocentricAgainstGeographicLib) {
                 worst_angle = std::max({worst_angle, std::fabs(plh[0] - lat * kDegree),
                                         std::fabs(plh[1] - lon * kDegree)});
                 worst_height = std::max(worst_height, std::fabs(plh[2] - h));
+                GeographicSines sines;
+                ASSERT_EQ(geocentric_to_geographic_fixed_sines(el.a, el.b, x, y, z, plh, &sines),
+                          0);
+                worst_sine = std::max(worst_sine, sines_error(sines.sin_phi, sines.cos_phi,
+                                                              sines.sin_lambda, sines.cos_lambda,
+                                                              lat * kDegree, lon * kDegree));
+                if (std::fabs(h) <= 1000.0) {
+                    ASSERT_EQ(
+                        geocentric_to_geographic_near_surface(el.a, el.b, x, y, z, plh, &sines),
+                        0);
+                    worst_near_angle =
+                        std::max({worst_near_angle, std::fabs(plh[0] - lat * kDegree),
+                                  std::fabs(plh[1] - lon * kDegree),
+                                  sines_error(sines.sin_phi, sines.cos_phi, sines.sin_lambda,
+                                              sines.cos_lambda, lat * kDegree, lon * kDegree)});
+                }
             }
         }
     }
-    std::printf("%s geocentric: %.3g rad, %.3g m\n", el.name, worst_angle, worst_height);
+    std::printf("%s geocentric: %.3g rad, %.3g m, sines %.3g; one pass near the surface %.3g\n",
+                el.name, worst_angle, worst_height, worst_sine, worst_near_angle);
     EXPECT_LE(worst_angle, 1e-15);
     EXPECT_LE(worst_height, 5e-9);
+    EXPECT_LE(worst_sine, 2e-15);
+    EXPECT_LE(worst_near_angle, 2e-15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ellipsoids, FastKernels, ::testing::ValuesIn(kEllipsoids),
