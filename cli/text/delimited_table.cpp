@@ -1,6 +1,7 @@
 #include "text/delimited_table.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "text/decimal_number.h"
@@ -316,7 +317,13 @@ void append_table_record(std::string *text, std::string_view record, const Table
     const size_t width = format.width == 0 ? read.field_count : format.width;
     const bool longer = read.field_count > width;
     if (longer) cuts[count++] = {read.width_end, read.width_end, 2};
-    std::sort(cuts, cuts + count, [](const Cut &a, const Cut &b) { return a.begin < b.begin; });
+    // At most three cuts: an insertion sort (std::sort on the fixed array
+    // makes GCC 12 see indices beyond it that cannot occur).
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && cuts[j].begin < cuts[j - 1].begin; --j) {
+            std::swap(cuts[j], cuts[j - 1]);
+        }
+    }
     size_t position = 0;
     for (int c = 0; c < count; ++c) {
         text->append(record.substr(position, cuts[c].begin - position));

@@ -309,6 +309,9 @@ int transform_text_file(const TextRequest &request, const lagetrans::Directory &
     std::int64_t bytes_done = 0;
     std::vector<FieldSpan> layer_fields;
     bool layer_failed = false;
+    // Records longer than the header: the layer's fields are the header's,
+    // so their extra fields have no place there (the text output keeps them).
+    std::int64_t records_cut_for_layer = 0;
     const auto write = [&](Block &block) {
         if (block.first) {
             if (byte_order_mark && output != nullptr) std::fputs("\xEF\xBB\xBF", output);
@@ -331,6 +334,7 @@ int transform_text_file(const TextRequest &request, const lagetrans::Directory &
                     std::string_view(chunk.text).substr(noted.begin, noted.length);
                 const PointLayerFeature feature =
                     layer_feature(text, noted, layer_schema, block.layout.table, &layer_fields);
+                if (layer_fields.size() > layer_schema.fields.size()) ++records_cut_for_layer;
                 std::string refused;
                 if (!layer->write(feature, &refused)) {
                     ++chunk.counts.unwritable;
@@ -417,6 +421,10 @@ int transform_text_file(const TextRequest &request, const lagetrans::Directory &
     words.unread = "not read";
     const std::string summary = outcome_summary(totals, words);
     if (!summary.empty()) say(summary);
+    if (records_cut_for_layer > 0) {
+        say(counted(records_cut_for_layer, "record", "records") +
+            " with more fields than the header: the fields beyond the header are not in the layer");
+    }
     const std::string sentence =
         heights_sentence(heights, transformation.height_mode(), request.heights_given,
                          transformation.source().kind == lagetrans::SystemKind::geocentric);

@@ -113,6 +113,33 @@ TEST(TableLayers, ATableBecomesAPointLayerWithItsColumnsAndTheTargetsCrs) {
     }
 }
 
+// A record longer than the header keeps its extra fields in a text output;
+// a layer has only the header's fields, and the run says what it left out.
+TEST(TableLayers, FieldsBeyondTheHeaderAreNamedAsLeftOutOfTheLayer) {
+    if (!has_driver("GPKG")) GTEST_SKIP();
+    fixtures::TempDir dir;
+    dir.write("in.csv",
+              "Punkt;Rechtswert;Hochwert\nP1;3500000,50;5650000,25;extra;mehr\n"
+              "P2;3500000,50;5650000,25\n");
+    TextRequest request;
+    request.input = dir.file("in.csv");
+    request.output = dir.file("punkte.gpkg");
+    request.progress = false;
+    request.threads = 1;
+    request.layer = true;
+    const TextRun run = run_text(request, 103, 532, lagetrans::HeightMode::ellipsoidal);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1 record with more fields than the header: the fields beyond the "
+                           "header are not in the layer"),
+              std::string::npos)
+        << run.err;
+    const std::vector<ReadLayer> layers = read_dataset(request.output);
+    ASSERT_EQ(layers.size(), 1u);
+    ASSERT_EQ(layers[0].features.size(), 2u);
+    EXPECT_EQ(layers[0].features[0].fields[0], "P1");
+    EXPECT_EQ(layers[0].features[0].vertices.size(), 1u);
+}
+
 // Vector to vector: an existing output is refused unless --overwrite.
 TEST(TableLayers, AnExistingVectorOutputIsReplacedOnlyWithOverwrite) {
     if (!has_driver("GPKG")) GTEST_SKIP();
