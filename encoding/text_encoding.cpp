@@ -98,9 +98,12 @@ std::string text_to_utf8(const std::string &text) {
     return text;
 }
 
-std::string units_to_bytes(const lagetrans_char *units) {
+std::optional<std::string> units_to_bytes(const lagetrans_char *units) {
     std::string out;
-    for (std::size_t i = 0; units[i] != 0; ++i) out.push_back(static_cast<char>(units[i] & 0xFF));
+    for (std::size_t i = 0; units[i] != 0; ++i) {
+        if (units[i] > 0xFF) return std::nullopt;
+        out.push_back(static_cast<char>(units[i]));
+    }
     return out;
 }
 

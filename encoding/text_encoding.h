@@ -3,6 +3,7 @@
 #ifndef LAGETRANS_PREPARED_TEXT_ENCODING_H
 #define LAGETRANS_PREPARED_TEXT_ENCODING_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ std::string text_to_utf8(const std::string &text);
 
 // The bytes of zero-terminated units (the low 8 bits of each, as the
 // library reads them), and zero-terminated units of bytes, one per byte, for
-// texts that the library passes to the file system.
-std::string units_to_bytes(const lagetrans_char *units);
+// texts that the library passes to the file system. units_to_bytes gives
+// nothing when a unit lies above 255: its low 8 bits would name another
+// file than the caller's (U+0141 "Ł" would become "A").
+std::optional<std::string> units_to_bytes(const lagetrans_char *units);
 std::vector<lagetrans_char> bytes_to_units(const std::string &bytes);
 
 // Number of characters (code points) of UTF-8 text, for column widths.

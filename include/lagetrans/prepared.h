@@ -88,7 +88,9 @@
  * A path in UTF-8 reaches the file system as its bytes; a path in UTF-16
  * keeps the low 8 bits of each unit, exactly as the seven exports read
  * their directory texts, so the same text names the same files through
- * trans_dll and here. Directory texts of more than 99 bytes (units), or
+ * trans_dll and here; a path with a unit above 255 (beyond Latin-1), whose
+ * low 8 bits would name another file, is refused
+ * (LAGETRANS_ERROR_INVALID_ARGUMENT). Directory texts of more than 99 bytes (units), or
  * holding a NUL byte, are refused (LAGETRANS_ERROR_INVALID_ARGUMENT): the
  * exports would cut them and read another directory.
  *
@@ -311,7 +313,7 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_options_set_grids(lagetrans_options *
  * the source's datum to the target's; one whose ellipsoids run the other
  * way is applied inverse) and chooses LAGETRANS_GRIDS_LIST. The path is
  * passed to the file system as the directory texts are (UTF-16: the low 8
- * bits of each unit). */
+ * bits of each unit; a unit above 255 is refused). */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_options_add_grid(lagetrans_options *options,
                                                             const char *path);
 LAGETRANS_PREPARED_C_API int32_t lagetrans_options_add_grid_utf16(lagetrans_options *options,

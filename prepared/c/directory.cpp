@@ -92,9 +92,12 @@ int32_t lagetrans_directory_open_utf16(const lagetrans_char *path,
                                        lagetrans_directory **directory,
                                        lagetrans_error **error) {
     if (path == nullptr) return reported(error, [] { return LAGETRANS_ERROR_INVALID_ARGUMENT; });
-    // The low 8 bits of each unit, as the exports read a directory text.
+    // The low 8 bits of each unit, as the exports read a directory text;
+    // a unit beyond them would name another directory.
     return guarded([&] {
-        return open_directory(lagetrans::encoding::units_to_bytes(path), directory, error);
+        const std::optional<std::string> bytes = lagetrans::encoding::units_to_bytes(path);
+        if (!bytes) return reported(error, [] { return LAGETRANS_ERROR_INVALID_ARGUMENT; });
+        return open_directory(*bytes, directory, error);
     });
 }
 

@@ -108,8 +108,13 @@ int32_t lagetrans_options_add_grid(lagetrans_options *options, const char *path)
 int32_t lagetrans_options_add_grid_utf16(lagetrans_options *options, const lagetrans_char *path) {
     if (path == nullptr) return options == nullptr ? LAGETRANS_ERROR_NULL_HANDLE
                                                    : LAGETRANS_ERROR_INVALID_ARGUMENT;
-    // The low 8 bits of each unit, as the exports read a directory text.
-    return guarded([&] { return add_grid(options, lagetrans::encoding::units_to_bytes(path)); });
+    // The low 8 bits of each unit, as the exports read a directory text; a
+    // unit beyond them would name another file.
+    return guarded([&] {
+        const std::optional<std::string> bytes = lagetrans::encoding::units_to_bytes(path);
+        if (!bytes) return static_cast<int32_t>(LAGETRANS_ERROR_INVALID_ARGUMENT);
+        return add_grid(options, *bytes);
+    });
 }
 
 int32_t lagetrans_options_set_grid_fallback(lagetrans_options *options, int32_t fallback) {

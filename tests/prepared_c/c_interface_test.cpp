@@ -334,6 +334,20 @@ TEST(PreparedC, RefusedArgumentsOfTheOpenCalls) {
     const std::string path = prepared_test::example_directory();
     std::vector<lagetrans_char> wide(path.begin(), path.end());
     wide.push_back(0);
+    // A unit beyond Latin-1 whose low byte is that of another letter (U+0173
+    // and "s") would name another directory: refused, as a grid path is.
+    std::vector<lagetrans_char> other = wide;
+    other[other.size() - 2] = static_cast<lagetrans_char>(0x100 + other[other.size() - 2]);
+    EXPECT_EQ(lagetrans_directory_open_utf16(other.data(), &directory, &error),
+              LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(directory, nullptr);
+    EXPECT_EQ(lagetrans_error_free(error), 0);
+    lagetrans_options *grid_options = nullptr;
+    ASSERT_EQ(lagetrans_options_open(&grid_options), 0);
+    EXPECT_EQ(lagetrans_options_add_grid_utf16(grid_options, other.data()),
+              LAGETRANS_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(lagetrans_options_close(grid_options), 0);
+
     ASSERT_EQ(lagetrans_directory_open_utf16(wide.data(), &directory, &error), 0);
     std::int32_t count = 0;
     EXPECT_EQ(lagetrans_directory_system_count(directory, &count), 0);
