@@ -8,8 +8,11 @@
 // cost for the projections (Krüger's series, Karney's geodesic series) and
 // the conversion from geocentric coordinates (two passes of Bowring's
 // formula); they agree
-// with the exact projections within nanometres. A system whose ellipsoid
-// the series do not suit keeps the reference kernels in either evaluation.
+// with the exact projections within nanometres. The fast kernels also give
+// the sines and cosines of the angles they find, which the steps after them
+// take instead of calling the sine and cosine again. A system whose
+// ellipsoid the series do not suit keeps the reference kernels in either
+// evaluation.
 #ifndef LAGETRANS_CORE_EVALUATION_H
 #define LAGETRANS_CORE_EVALUATION_H
 
