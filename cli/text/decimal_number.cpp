@@ -44,9 +44,9 @@ namespace {
 
 // The length of the group separator at text[i], 0 when there is none
 // there; mark is the decimal mark, which cannot separate groups.
-size_t group_separator_at(std::string_view text, size_t i, char mark) {
+size_t group_separator_at(std::string_view text, size_t i, char mark, bool blank_groups) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == ' ' || c == '\'' || c == 0xA0) return 1;
+    if ((c == ' ' && blank_groups) || c == '\'' || c == 0xA0) return 1;
     if ((c == '.' || c == ',') && c != static_cast<unsigned char>(mark)) return 1;
     const std::string_view rest = text.substr(i);
     if (rest.substr(0, 2) == "\xC2\xA0") return 2;
@@ -58,7 +58,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *value) {
+bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *value,
+                           bool blank_groups) {
     if (parse_decimal(text, decimal_mark, value)) return true;
     if (text.size() > kLongestCommaNumber) return false;
     // The digits with the groups' separators taken out, and a point as the
@@ -76,7 +77,7 @@ bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *val
             ++group;
             continue;
         }
-        const size_t width = group_separator_at(text, i, decimal_mark);
+        const size_t width = group_separator_at(text, i, decimal_mark, blank_groups);
         if (width == 0) return false;
         const std::string_view this_one = text.substr(i, width);
         if (separator.empty()) separator = this_one;
@@ -102,11 +103,11 @@ bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *val
     return parse_decimal(std::string_view(plain, length), '.', value);
 }
 
-int decimal_marks(std::string_view text) {
+int decimal_marks(std::string_view text, bool blank_groups) {
     double ignored;
     int marks = 0;
-    if (parse_grouped_decimal(text, '.', &ignored)) marks |= kPointMark;
-    if (parse_grouped_decimal(text, ',', &ignored)) marks |= kCommaMark;
+    if (parse_grouped_decimal(text, '.', &ignored, blank_groups)) marks |= kPointMark;
+    if (parse_grouped_decimal(text, ',', &ignored, blank_groups)) marks |= kCommaMark;
     return marks;
 }
 

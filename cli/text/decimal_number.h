@@ -21,14 +21,16 @@ bool reads_with_mark(std::string_view text, char decimal_mark);
 // three, each after the same separator: the other mark, a blank, an
 // apostrophe, a no-break space (U+00A0, in UTF-8 or as the Latin-1 byte),
 // a thin space (U+2009) or a narrow no-break space (U+202F) in UTF-8. A
-// grouped number takes no exponent.
-bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *value);
+// grouped number takes no exponent. Without blank_groups a blank separates
+// no groups: in files whose fields blanks separate, "3 512" is two fields.
+bool parse_grouped_decimal(std::string_view text, char decimal_mark, double *value,
+                           bool blank_groups = true);
 
 // The decimal marks with which text reads as a (grouped) number: bit 1 a
 // point, bit 2 a comma; 0 when it reads with neither.
 constexpr int kPointMark = 1;
 constexpr int kCommaMark = 2;
-int decimal_marks(std::string_view text);
+int decimal_marks(std::string_view text, bool blank_groups = true);
 
 // Appends value with decimals digits after the mark, rounded to nearest
 // (ties as the exact binary value falls), "-0.0000" for a small negative

@@ -109,30 +109,8 @@ void add_mark_evidence(std::string_view record, std::int64_t line, const TableFo
     for (int column : {format.columns.x, format.columns.y, format.columns.h}) {
         if (column < 0 || static_cast<size_t>(column) >= fields.size()) continue;
         const std::string_view value = trimmed(field_value(record, fields[column], &scratch));
-        const int marks = decimal_marks(value);
-        if (marks == 0) continue;
-        if (marks == kPointMark && evidence->point_line == 0) {
-            evidence->point_line = line;
-            evidence->point_value = std::string(value);
-        }
-        if (marks == kCommaMark && evidence->comma_line == 0) {
-            evidence->comma_line = line;
-            evidence->comma_value = std::string(value);
-        }
-        evidence->marks &= marks;
+        add_mark_value(value, line, true, evidence);
     }
-}
-
-char decided_mark(const MarkEvidence &evidence, std::string *error) {
-    if (evidence.marks == kCommaMark) return ',';
-    if (evidence.marks != 0) return '.';
-    *error = "the records disagree on the decimal mark: line " +
-             std::to_string(evidence.comma_line) + " reads only with a decimal comma (\"" +
-             lagetrans::encoding::text_to_utf8(evidence.comma_value) + "\"), line " +
-             std::to_string(evidence.point_line) + " only with a decimal point (\"" +
-             lagetrans::encoding::text_to_utf8(evidence.point_value) +
-             "\"): give the mark with --decimal , or --decimal .";
-    return 0;
 }
 
 void append_header(std::string *text, std::string_view header, const TableFormat &format) {

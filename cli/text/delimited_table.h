@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "text/column_names.h"
+#include "text/decimal_mark.h"
 #include "text/delimited_fields.h"
 #include "text/point_line.h"
 
@@ -52,25 +53,10 @@ std::vector<std::string> header_names(std::string_view line, char separator);
 // with either decimal mark.
 size_t number_fields(std::string_view line, char separator);
 
-// What the coordinates of the data records say about their decimal mark:
-// the marks with which every value read so far reads, and the first line
-// (with its value) that reads only with a point, and only with a comma.
-struct MarkEvidence {
-    int marks = 3;  // kPointMark | kCommaMark: undecided
-    std::int64_t point_line = 0;
-    std::int64_t comma_line = 0;
-    std::string point_value;
-    std::string comma_value;
-};
-
 // Adds the x, y and h values of a data record (line: its number). Values
 // that read with neither mark tell nothing.
 void add_mark_evidence(std::string_view record, std::int64_t line, const TableFormat &format,
                        MarkEvidence *evidence);
-
-// The mark the evidence decides (a point where it leaves both), or 0 with
-// error naming the lines when the records disagree.
-char decided_mark(const MarkEvidence &evidence, std::string *error);
 
 // Appends the header row with the names of the coordinate columns made the
 // target's where they name the source's kind of axis (Rechtswert and

@@ -10,6 +10,13 @@ constexpr size_t kMaxFields = 5;  // one more than a point line can have
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Blanks separate thousands only where they do not separate fields.
+bool blank_groups(char separator) { return separator == ';' || separator == ','; }
+
+bool parse_coordinate(std::string_view field, char separator, char decimal_mark, double *value) {
+    return parse_grouped_decimal(field, decimal_mark, value, blank_groups(separator));
+}
+
 // Splits line into at most kMaxFields fields (a further field is counted
 // as one more, so that too many fields are noticed).
 size_t split_fields(std::string_view line, char separator, std::string_view *fields) {
@@ -54,7 +61,7 @@ bool try_format(std::string_view line, char separator, char decimal_mark, bool e
     if (count == 2) {
         found.has_id = false;
     } else if (count == 3) {
-        found.has_id = !parse_decimal(fields[0], decimal_mark, &ignored);
+        found.has_id = !parse_coordinate(fields[0], separator, decimal_mark, &ignored);
     } else if (count == 4) {
         found.has_id = true;
     } else {
@@ -88,28 +95,25 @@ bool is_comment_or_blank(std::string_view line) {
 
 bool detect_format(std::string_view line, const LineRules &rules, LineFormat *format) {
     const bool easting_first = rules.easting_first;
-    // The marks to try for a separator: the forced one, else a point, then
-    // a comma where a comma cannot be the separator.
-    const auto try_marks = [&](char separator, bool comma_allowed) {
+    // The marks to try for a separator other than commas: the forced one,
+    // else a point, then a comma. This mark is the line's; the file's is
+    // decided from its data records together (add_line_mark_evidence).
+    const auto try_marks = [&](char separator) {
         if (rules.decimal_mark != 0) {
-            return (comma_allowed || rules.decimal_mark == '.') &&
-                   try_format(line, separator, rules.decimal_mark, easting_first, format);
+            return try_format(line, separator, rules.decimal_mark, easting_first, format);
         }
         return try_format(line, separator, '.', easting_first, format) ||
-               (comma_allowed && try_format(line, separator, ',', easting_first, format));
+               try_format(line, separator, ',', easting_first, format);
     };
-    const bool has_tab = line.find('\t') != std::string_view::npos;
-    const char blanks = has_tab ? '\t' : ' ';
-    if (line.find(';') != std::string_view::npos) return try_marks(';', true);
-    if (line.find(',') != std::string_view::npos) {
-        if (rules.decimal_mark != ',' && try_format(line, ',', '.', easting_first, format)) {
-            return true;
-        }
-        // Decimal commas between tabs, or between blanks when forced.
-        if (has_tab) return try_marks('\t', true);
-        return rules.decimal_mark == ',' && try_marks(' ', true);
+    const char blanks = line.find('\t') != std::string_view::npos ? '\t' : ' ';
+    if (line.find(';') != std::string_view::npos) return try_marks(';');
+    // Commas separate the fields where they can; else they are decimal
+    // commas, or separate thousands, between blanks or tabs.
+    if (line.find(',') != std::string_view::npos && rules.decimal_mark != ',' &&
+        try_format(line, ',', '.', easting_first, format)) {
+        return true;
     }
-    return try_marks(blanks, rules.decimal_mark == ',');
+    return try_marks(blanks);
 }
 
 bool detect_format(std::string_view line, LineFormat *format) {
@@ -124,10 +128,24 @@ bool parse_point_line(std::string_view line, const LineFormat &format, PointLine
     point->id = format.has_id ? fields[0] : std::string_view();
     point->in[2] = 0.0;
     for (size_t k = first; k < count; ++k) {
-        if (!parse_decimal(fields[k], format.decimal_mark, &point->in[k - first])) return false;
+        if (!parse_coordinate(fields[k], format.separator, format.decimal_mark,
+                              &point->in[k - first])) {
+            return false;
+        }
     }
     if (format.easting_first) std::swap(point->in[0], point->in[1]);
     return true;
+}
+
+void add_line_mark_evidence(std::string_view line, std::int64_t number, const LineFormat &format,
+                            MarkEvidence *evidence) {
+    std::string_view fields[kMaxFields];
+    const size_t count = split_fields(line, format.separator, fields);
+    const size_t first = format.has_id ? 1 : 0;
+    if (count < first + 2 || count > first + 3) return;
+    for (size_t k = first; k < count; ++k) {
+        add_mark_value(fields[k], number, blank_groups(format.separator), evidence);
+    }
 }
 
 void append_point(std::string *text, const LineFormat &format, std::string_view id,

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/decimal_mark.h"
+
 // Decimals of the output numbers: metres, and the degrees of a geographic
 // target.
 struct Precision {
@@ -24,7 +26,7 @@ struct Precision {
 
 // What the user said about the form of the lines; the rest is detected.
 struct LineRules {
-    char decimal_mark = 0;       // '.' or ',' to force it; 0: from the first data line
+    char decimal_mark = 0;       // '.' or ',' to force it; 0: from the data records
     bool easting_first = false;  // "[id] y x [h]"
 };
 
@@ -62,12 +64,14 @@ extern const char *const kMissingValue;
 bool is_comment_or_blank(std::string_view line);
 
 // The format that a first data line shows: the separator (";" before ","
-// before blanks; a tab-separated line with decimal commas is tried after
-// the commas), the decimal mark (a point unless the numbers only read
-// with a comma, or as rules force it), and whether it begins with an id.
-// Two numbers are x y; three numbers are x y h; a non-number and two
+// before blanks; a line with commas that does not split into a point at
+// them is separated by blanks or tabs), the line's decimal mark (a point
+// unless the numbers only read with a comma, or as rules force it; a
+// comma never with commas as separator), and whether it begins with an
+// id. Two numbers are x y; three numbers are x y h; a non-number and two
 // numbers are id x y; four fields are id x y h. False when the line is
-// none of these.
+// none of these. Numbers may be grouped by thousands (parse_grouped_decimal;
+// a blank separates groups only with semicolons or commas as separator).
 bool detect_format(std::string_view line, const LineRules &rules, LineFormat *format);
 bool detect_format(std::string_view line, LineFormat *format);
 
@@ -75,6 +79,12 @@ bool detect_format(std::string_view line, LineFormat *format);
 // "x y [h]". False when the line does not have that form or a coordinate
 // is not a finite decimal number.
 bool parse_point_line(std::string_view line, const LineFormat &format, PointLine *point);
+
+// Adds the coordinates of a data line in format to the evidence on the
+// file's decimal mark (number: its line number); a line without the form
+// adds nothing.
+void add_line_mark_evidence(std::string_view line, std::int64_t number, const LineFormat &format,
+                            MarkEvidence *evidence);
 
 // Appends the output line of a transformed point (without line end): the
 // id when the format has one, then out[0] to out[3] (out[1] before out[0]

@@ -93,6 +93,7 @@ bool RecordReader::decide(std::string_view line, RecordKind *kind, std::string *
         LineFormat points;
         if (detect_format(line, rules_.line, &points)) {
             points.precision = rules_.precision;
+            first_point_line_ = std::string(line);
             layout_.mode = FileMode::points;
             layout_.points = points;
             *kind = RecordKind::pending;
@@ -186,7 +187,7 @@ bool RecordReader::fill(Block *block, std::string *error) {
         block->bytes.push_back('\n');
         block->records.push_back(record);
     }
-    if (layout_.mode == FileMode::table && !table_mark_known_ && !decide_mark(*block, error)) {
+    if (layout_.mode != FileMode::undecided && !mark_known_ && !decide_mark(*block, error)) {
         return false;
     }
     block->layout = layout_;
@@ -194,9 +195,12 @@ bool RecordReader::fill(Block *block, std::string *error) {
     return !block->records.empty();
 }
 
-// The decimal mark of a table: forced, or what the data records of the
-// first block that has any say together.
+// The decimal mark: forced, or what the data records of the first block
+// that has any say together. With commas as separator plain point lines
+// have a decimal point.
 bool RecordReader::decide_mark(const Block &block, std::string *error) {
+    const bool points = layout_.mode == FileMode::points;
+    const bool decided = rules_.line.decimal_mark != 0 || (points && layout_.points.separator == ',');
     MarkEvidence evidence;
     bool any = false;
     for (const Record &record : block.records) {
@@ -204,19 +208,37 @@ bool RecordReader::decide_mark(const Block &block, std::string *error) {
         const std::string_view text = block.text(record);
         if (is_comment_or_blank(text)) continue;
         any = true;
-        if (rules_.line.decimal_mark == 0) {
+        if (decided) break;
+        if (points) {
+            add_line_mark_evidence(text, record.line, layout_.points, &evidence);
+        } else {
             add_mark_evidence(text, record.line, layout_.table, &evidence);
         }
     }
     if (!any) return true;
-    table_mark_known_ = true;
-    if (rules_.line.decimal_mark != 0) {
-        layout_.table.decimal_mark = rules_.line.decimal_mark;
+    mark_known_ = true;
+    if (decided) {
+        if (!points) layout_.table.decimal_mark = rules_.line.decimal_mark;
         return true;
     }
     const char mark = decided_mark(evidence, error);
     if (mark == 0) return false;
-    layout_.table.decimal_mark = mark;
+    if (!points) {
+        layout_.table.decimal_mark = mark;
+        return true;
+    }
+    if (mark != layout_.points.decimal_mark) {
+        // Whether the first field of the first line is a number (x) or an
+        // id may rest on the mark: "1,5;2;3" is x y h with a comma.
+        LineRules forced = rules_.line;
+        forced.decimal_mark = mark;
+        LineFormat again;
+        if (detect_format(first_point_line_, forced, &again) &&
+            again.separator == layout_.points.separator) {
+            layout_.points.has_id = again.has_id;
+        }
+        layout_.points.decimal_mark = mark;
+    }
     return true;
 }
 

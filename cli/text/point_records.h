@@ -141,8 +141,8 @@ struct Block {
 };
 
 // Reads the records of an input in blocks and decides its layout from its
-// first significant line (the decimal mark of a table from the data records
-// of its first block together):
+// first significant line (the decimal mark from the data records of its
+// first block together):
 // - a point line by today's rules ("[id] x y [h]", see point_line.h):
 //   plain point lines;
 // - else, when --columns is given, or the line has fewer than two fields
@@ -171,7 +171,8 @@ private:
     InputLines *lines_;
     LayoutRules rules_;
     FileLayout layout_;
-    bool table_mark_known_ = false;
+    bool mark_known_ = false;
+    std::string first_point_line_;  // plain point lines: the line that set their form
     bool byte_order_mark_ = false;
     bool last_had_cr_ = false;  // of the line next_line gave last
     std::int64_t line_number_ = 0;

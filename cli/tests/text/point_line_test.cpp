@@ -28,6 +28,16 @@ TEST(PointLineFormat, FirstDataLineSetsSeparatorAndIdColumn) {
         {"Turm Nord;52.5;13.4;34", ';', true, 52.5, 13.4, 34},
         {"52.5;13.4", ';', false, 52.5, 13.4, 0},
         {"-1.5e3 +2.25 -0", ' ', false, -1500, 2.25, 0},
+        // Decimal commas, and groups of thousands where blanks do not
+        // separate the fields.
+        {"P1 5650000,25 3500000,5", ' ', true, 5650000.25, 3500000.5, 0},
+        {"P1;5.650.000,25;3 500 000,5;1.000", ';', true, 5650000.25, 3500000.5, 1000},
+        {"P1\t5.650.000,25\t3\xC2\xA0" "500\xC2\xA0" "000,5", '\t', true, 5650000.25, 3500000.5, 0},
+        {"3,500,000.5 5'650'000.25", ' ', false, 3500000.5, 5650000.25, 0},
+        {"P1, 5 650 000.25 , 3\xE2\x80\xAF" "500\xE2\x80\xAF" "000.5", ',', true, 5650000.25, 3500000.5, 0},
+        // Alone, a first field that reads only with a comma is an id (the
+        // file's mark, decided from all its lines, may make it x).
+        {"1,5;2;3", ';', true, 2, 3, 0},
     };
     for (const DetectCase &c : cases) {
         SCOPED_TRACE(c.line);
@@ -55,6 +65,9 @@ TEST(PointLineFormat, LinesThatShowNoPointAreRejected) {
         "P1 +-5 3500000",
         "P1 5650000,5 3500000;1",           // mixed separators: ';' decides, 2 fields
         "P1 0x10 5",
+        "P1\t5 650 000,25\t3500000,5",     // blanks separate the fields here
+        "P1;5.650.000,25;3 500.000,5",      // one kind of group separator
+        "P1;56.50.000,25;3500000",          // groups of three
     };
     for (const char *line : lines) {
         SCOPED_TRACE(line);

@@ -143,6 +143,82 @@ TEST(OfficeFiles, EveryTrapGivesAnOutputWithoutOne) {
     }
 }
 
+struct PointFileCase {
+    const char *name;
+    std::string input;
+    std::string options;   // beyond the directory, -s 103 -t 432 --height n and the file
+    std::string expected;  // standard output, {x1} ... filled with mark
+    char mark;
+    int status;
+    std::string message;  // on standard error
+};
+
+// Files of points without a header row read their decimal mark from their
+// lines together and their groups of thousands where the separator leaves
+// them unambiguous.
+TEST(OfficeFiles, FilesOfPointsTakeTheirMarkFromAllLines) {
+    std::map<std::string, std::string> fields = office_points();
+    const std::string gk = "-s 103 -t 432 --height n";
+    const std::map<std::string, std::string> whole = plain_fields("P0 5650000 3500000 100\n", gk);
+    for (const char *name : {"x", "y", "h", "H"}) fields[std::string(name) + "0"] = whole.at(std::string(name) + "1");
+    std::string many;
+    std::string many_out;
+    for (int i = 0; i < 150; ++i) {
+        many += "P0;5650000;3500000;100\n";
+        many_out += "P0;{x0};{y0};{h0};{H0}\n";
+    }
+    const PointFileCase cases[] = {
+        {"semicolons: whole numbers first, then decimal commas grouped by points, blanks, no-break "
+         "and thin spaces, Latin-1's no-break space and apostrophes",
+         "P0;5650000;3500000;100\nP1;5.650.000,25;3.500.000,5;100\nP2;5 650 000,25;3 500 000,5;100\n"
+         "P3;5\xC2\xA0" "650\xC2\xA0" "000,25;3\xE2\x80\x89" "500\xE2\x80\x89" "000,5;100\n"
+         "P4;5\xA0" "650\xA0" "000,25;3'500'000,5;100\n",
+         "",
+         "P0;{x0};{y0};{h0};{H0}\nP1;{x1};{y1};{h1};{H1}\nP2;{x1};{y1};{h1};{H1}\n"
+         "P3;{x1};{y1};{h1};{H1}\nP4;{x1};{y1};{h1};{H1}\n",
+         ',', 0, ""},
+        {"150 lines of whole numbers before the first decimal comma", many + "P1;5650000,25;3500000,5;100\n",
+         "", many_out + "P1;{x1};{y1};{h1};{H1}\n", ',', 0, ""},
+        {"tabs: decimal commas after whole numbers, groups by points and no-break spaces",
+         "P0\t5650000\t3500000\t100\nP1\t5.650.000,25\t3\xC2\xA0" "500\xC2\xA0" "000,5\t100\n", "",
+         "P0\t{x0}\t{y0}\t{h0}\t{H0}\nP1\t{x1}\t{y1}\t{h1}\t{H1}\n", ',', 0, ""},
+        {"blanks: decimal commas from the lines together",
+         "P0 5650000 3500000 100\nP1 5650000,25 3.500.000,5 100\n", "",
+         "P0 {x0} {y0} {h0} {H0}\nP1 {x1} {y1} {h1} {H1}\n", ',', 0, ""},
+        {"blanks: a blank between groups separates fields, the line is not read",
+         "P1 5650000.25 3500000.5 100\nP2 5 650 000.25 3 500 000.5\n", "",
+         "P1 {x1} {y1} {h1} {H1}\nP2 error unreadable\n", '.', 1, "line 2: not a point line"},
+        {"commas: a decimal point, groups by blanks and narrow no-break spaces",
+         "P1, 5 650 000.25, 3\xE2\x80\xAF" "500\xE2\x80\xAF" "000.5, 100\n", "",
+         "P1,{x1},{y1},{h1},{H1}\n", '.', 0, ""},
+        {"lines that disagree on the decimal mark: refused, naming the lines",
+         "P1;5650000,25;3500000,5;100\nP2;5650000.25;3500000.5;100\n", "", "", '.', 2,
+         "the records disagree on the decimal mark: line 1 reads only with a decimal comma "
+         "(\"5650000,25\"), line 2 only with a decimal point (\"5650000.25\"): give the mark with "
+         "--decimal , or --decimal ."},
+        {"... and --decimal settles it", "P1;5650000,25;3500000,5;100\nP2;5650000.25;3500000.5;100\n",
+         "--decimal ,", "P1;{x1};{y1};{h1};{H1}\nP2;error;unreadable\n", ',', 1, ""},
+        {"a first field that is x with the file's decimal comma, not an id",
+         "5650000,25;3500000;100\n5650000,25;3500000,5;100\n", "",
+         "", ',', 0, ""},
+    };
+    for (const PointFileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TempDir dir;
+        dir.write("in.txt", c.input);
+        const ToolRun run = run_tool("transform -q " + dir_option() + " " + gk + " " + c.options +
+                                     " '" + dir.file("in.txt") + "'");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(run.out, filled(c.expected, fields, c.mark)) << run.err;
+        }
+        if (c.status == 2) {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << "\n" << run.err;
+    }
+}
+
 // The checks that no plain comparison makes: a first record of whole
 // numbers does not decide the mark alone; a stray quote takes no record
 // with it; the header's names follow the target's axes.
