@@ -1,5 +1,5 @@
 // lagetrans detect: which systems of a catalogue the points of a text file
-// fit as their source, best first, with the share of points that fit.
+// (or the vertices of a vector file's features) fit as their source, best first, with the share of points that fit.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -30,7 +30,8 @@ const char *const kHelp =
     "the range of latitudes, longitudes and northings, and the system's area of\n"
     "use (extents.txt), best first, with the share of the points that fit, as\n"
     "given or with x and y exchanged. FILE is read as lagetrans transform reads\n"
-    "text files (plain point lines or a table with a header row).\n"
+    "text files (plain point lines or a table with a header row); of a GIS vector\n"
+    "file (.gpkg, .shp, .geojson, ...) the vertices of its features are checked.\n"
     "\n"
     "  -d, --dir DIR        directory of reference systems\n"
     "      --columns, --order, --decimal   as for lagetrans transform\n"
@@ -65,12 +66,7 @@ int run_detect(const std::vector<std::string> &args) {
     const std::string input = parsed.positionals.empty() ? "-" : parsed.positionals[0];
     LayoutRules rules;
     if (!read_layout_options(parsed, &rules, &error)) return usage_error(kCommand, error);
-    if (is_vector_path(input)) {
-        report_error(kCommand, "\"" + input +
-                                   "\" is a GIS vector file: detect reads text files of points "
-                                   "(a vector layer names its system in its CRS)");
-        return kExitUsage;
-    }
+    const bool vector = is_vector_path(input);
     std::string directory_path;
     const auto given = parsed.values.find("dir");
     if (!choose_directory(given == parsed.values.end() ? nullptr : &given->second,
@@ -87,27 +83,37 @@ int run_detect(const std::vector<std::string> &args) {
     }
     report_load_notes(kCommand, *directory);
 
-    const bool from_stdin = input == "-";
-    std::FILE *file = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
-    if (file == nullptr) {
-        report_error(kCommand, "cannot open the input \"" + input + "\"");
-        return kExitUsage;
-    }
-    InputLines lines(file);
-    RecordReader reader(&lines, rules);
     PointSample points;
-    Block block;
     bool table = false;
-    while (points.size() < kMostPoints && reader.fill(&block, &error)) {
-        for (size_t chunk = 0; chunk < block.chunks.size(); ++chunk) parse_chunk(&block, chunk);
-        add_points(block, &points);
-        table = block.layout.mode == FileMode::table;
-    }
-    const bool failed = lines.failed();
-    if (!from_stdin) std::fclose(file);
-    if (!error.empty() || failed) {
-        report_error(kCommand, error.empty() ? "reading \"" + input + "\" failed" : error);
-        return kExitUsage;
+    if (vector) {
+        // The vertices of the features, through the vector module.
+        std::vector<double> vertices;
+        if (!read_vector_vertices(input, kMostPoints, false, &vertices, stderr, &error)) {
+            report_error(kCommand, error);
+            return kExitUsage;
+        }
+        points = vertex_points(vertices);
+    } else {
+        const bool from_stdin = input == "-";
+        std::FILE *file = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
+        if (file == nullptr) {
+            report_error(kCommand, "cannot open the input \"" + input + "\"");
+            return kExitUsage;
+        }
+        InputLines lines(file);
+        RecordReader reader(&lines, rules);
+        Block block;
+        while (points.size() < kMostPoints && reader.fill(&block, &error)) {
+            for (size_t chunk = 0; chunk < block.chunks.size(); ++chunk) parse_chunk(&block, chunk);
+            add_points(block, &points);
+            table = block.layout.mode == FileMode::table;
+        }
+        const bool failed = lines.failed();
+        if (!from_stdin) std::fclose(file);
+        if (!error.empty() || failed) {
+            report_error(kCommand, error.empty() ? "reading \"" + input + "\" failed" : error);
+            return kExitUsage;
+        }
     }
     if (points.size() == 0) {
         report_error(kCommand, "\"" + input + "\" holds no point that could be read");
@@ -126,8 +132,9 @@ int run_detect(const std::vector<std::string> &args) {
         if (share == 0.0) continue;
         most = most || share >= kLeastFittingShare;
         rows.push_back({std::to_string(fit.lagestatus), percent(share),
-                        exchanged ? (table ? "x and y exchanged (--columns)"
-                                           : "x and y exchanged (--order)")
+                        exchanged ? (vector  ? "x and y exchanged"
+                                     : table ? "x and y exchanged (--columns)"
+                                             : "x and y exchanged (--order)")
                                   : "as given",
                         system_label(*directory, *system)});
     }

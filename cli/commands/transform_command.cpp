@@ -17,6 +17,7 @@
 #include "app/progress_bar.h"
 #include "commands/commands.h"
 #include "lagetrans/prepared.hpp"
+#include "transform/source_check.h"
 #include "transform/text_transform.h"
 #include "transform/vector_dispatch.h"
 
@@ -318,6 +319,14 @@ int transform_vector(const Options &options, const lagetrans::Directory &directo
     if (!options.rejects.empty()) {
         return usage_error(kCommand, "--rejects is for text files; --keep-failed keeps the "
                                      "failed features of vector files");
+    }
+    if (!options.force) {
+        const std::string refusal =
+            wrong_vector_source(directory, transformation.source(), options.input);
+        if (!refusal.empty()) {
+            report_error(kCommand, refusal);
+            return kExitUsage;
+        }
     }
     return transform_vector_file(request, directory, transformation, stderr);
 }

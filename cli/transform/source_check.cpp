@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "transform/vector_dispatch.h"
+
 namespace {
 
 // Suggestions named at most.
@@ -82,8 +84,11 @@ std::string wrong_source(const lagetrans::Directory &directory, const lagetrans:
                        " points looked at pass its checks" +
                        (fit.has_extent ? " and lie in its area of use" : "") + ".";
     if (fit.swapped_share() >= kLeastFittingShare) {
-        text += " With x and y exchanged " + percent(fit.swapped_share()) +
-                " of them fit it: " + exchange + ".";
+        text += " With x and y exchanged " + percent(fit.swapped_share()) + " of them fit it" +
+                (exchange.empty()
+                     ? " (the file holds them exchanged: GIS files hold the easting or longitude "
+                       "in x)."
+                     : ": " + exchange + ".");
     }
     std::vector<std::string> given;
     std::vector<std::string> exchanged;
@@ -99,7 +104,8 @@ std::string wrong_source(const lagetrans::Directory &directory, const lagetrans:
                    exchanged.size() < kMostSuggestions) {
             exchanged.push_back(named_system(directory, *system) + ", " +
                                 percent(other.swapped_share()) + ": -s " +
-                                std::to_string(other.lagestatus) + " " + exchange);
+                                std::to_string(other.lagestatus) +
+                                (exchange.empty() ? "" : " " + exchange));
         }
     }
     if (!given.empty()) {
@@ -117,4 +123,29 @@ std::string wrong_source(const lagetrans::Directory &directory, const lagetrans:
     }
     text += " Nothing was written; --force transforms them all the same.";
     return text;
+}
+
+PointSample vertex_points(const std::vector<double> &vertices) {
+    PointSample points;
+    for (size_t k = 0; k + 2 < vertices.size(); k += 3) {
+        points.x.push_back(vertices[k]);
+        points.y.push_back(vertices[k + 1]);
+        points.h.push_back(vertices[k + 2]);
+    }
+    return points;
+}
+
+std::string wrong_vector_source(const lagetrans::Directory &directory,
+                                const lagetrans::System &source, const std::string &path) {
+    std::vector<double> vertices;
+    std::string ignored;
+    const bool geocentric = source.kind == lagetrans::SystemKind::geocentric;
+    if (!read_vector_vertices(path, kVectorSampleVertices, geocentric, &vertices, nullptr,
+                              &ignored)) {
+        return "";
+    }
+    // A vector file has no option that exchanges its axes: the geometry's
+    // x is the easting or longitude.
+    return wrong_source(directory, source, thinned(vertex_points(vertices), kSourceSamplePoints),
+                        "");
 }

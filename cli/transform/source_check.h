@@ -43,8 +43,23 @@ std::string system_label(const lagetrans::Directory &directory, const lagetrans:
 std::string named_system(const lagetrans::Directory &directory, const lagetrans::System &system);
 
 // "" when at least kLeastFittingShare of sample fits source; else why the
-// run is refused, with the systems that fit instead.
+// run is refused, with the systems that fit instead (exchange "": the
+// input has no option that exchanges x and y, a vector file).
 std::string wrong_source(const lagetrans::Directory &directory, const lagetrans::System &source,
                          const PointSample &sample, const std::string &exchange);
+
+// The points of vertices as read_vector_vertices gives them (x, y, h each).
+PointSample vertex_points(const std::vector<double> &vertices);
+
+// Vertices of a vector file read for the refusal of a wrong source, of
+// which kSourceSamplePoints, evenly spread, are looked at.
+constexpr size_t kVectorSampleVertices = 100000;
+constexpr size_t kSourceSamplePoints = 1000;
+
+// wrong_source for the vertices of the vector file at path (x the easting
+// or longitude, as GIS files hold them): "" when they fit source, or when
+// the file cannot be read (the transformation then says why).
+std::string wrong_vector_source(const lagetrans::Directory &directory,
+                                const lagetrans::System &source, const std::string &path);
 
 #endif

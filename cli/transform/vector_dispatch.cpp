@@ -11,7 +11,7 @@
 #elif defined(LAGETRANS_HAVE_GDAL)
 #include "vector/point_layer.h"
 #include "vector/vector_transform.h"
-#include "vector/vector_transform.h"
+#include "vector/vertex_sample.h"
 #endif
 
 namespace {
@@ -69,7 +69,22 @@ std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &requ
     return std::unique_ptr<PointLayerOutput>(entry(&request, err, error));
 }
 
+bool read_vector_vertices(const std::string &path, size_t most, bool geocentric,
+                          std::vector<double> *points, std::FILE *err, std::string *error) {
+    const VertexSampleModuleEntry entry = load_vertex_sample_module(error);
+    if (entry == nullptr) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return entry(&path, most, geocentric, points, err, error);
+}
+
 #elif defined(LAGETRANS_HAVE_GDAL)
+
+bool read_vector_vertices(const std::string &path, size_t most, bool geocentric,
+                          std::vector<double> *points, std::FILE *err, std::string *error) {
+    return read_vertex_sample(path, most, geocentric, points, err, error);
+}
 
 bool vector_files_supported() { return true; }
 
@@ -86,6 +101,12 @@ std::unique_ptr<PointLayerOutput> open_point_layer(const PointLayerRequest &requ
 #else
 
 // Built without GDAL: vector files cannot be read.
+
+bool read_vector_vertices(const std::string &path, size_t, bool, std::vector<double> *,
+                          std::FILE *, std::string *error) {
+    *error = path + ": this lagetrans was built without GDAL and reads no vector files";
+    return false;
+}
 
 bool vector_files_supported() { return false; }
 

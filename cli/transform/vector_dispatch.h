@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lagetrans/prepared.hpp"
 #include "transform/file_request.h"
@@ -45,5 +46,14 @@ bool is_vector_path(const std::string &path);
 // by the output, 2 the files or systems could not be used.
 int transform_vector_file(const VectorRequest &request, const lagetrans::Directory &directory,
                           const lagetrans::Transformation &transformation, std::FILE *err);
+
+// Appends at most most vertices of the features of the vector file at path
+// to points, three doubles each as the library orders them (x northing or
+// latitude, y easting or longitude, h height, NaN without Z; geocentric:
+// X, Y, Z as the geometry's x, y, z), for the checks of a source system.
+// False with error set when the file cannot be read, or the tool reads no
+// vector files.
+bool read_vector_vertices(const std::string &path, size_t most, bool geocentric,
+                          std::vector<double> *points, std::FILE *err, std::string *error);
 
 #endif

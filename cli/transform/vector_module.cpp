@@ -54,6 +54,10 @@ PointLayerModuleEntry load_point_layer_module(std::string *error) {
     return reinterpret_cast<PointLayerModuleEntry>(module_entry(kPointLayerModuleEntry, error));
 }
 
+VertexSampleModuleEntry load_vertex_sample_module(std::string *error) {
+    return reinterpret_cast<VertexSampleModuleEntry>(module_entry(kVertexSampleModuleEntry, error));
+}
+
 #else
 
 VectorModuleEntry load_vector_module(std::string *error) {
@@ -62,6 +66,11 @@ VectorModuleEntry load_vector_module(std::string *error) {
 }
 
 PointLayerModuleEntry load_point_layer_module(std::string *error) {
+    *error = "this lagetrans has no vector-file module";
+    return nullptr;
+}
+
+VertexSampleModuleEntry load_vertex_sample_module(std::string *error) {
     *error = "this lagetrans has no vector-file module";
     return nullptr;
 }

@@ -11,7 +11,9 @@
 #define LAGETRANS_CLI_TRANSFORM_VECTOR_MODULE_H
 
 #include <cstdio>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "lagetrans/prepared.hpp"
 #include "transform/point_layer_output.h"
@@ -40,10 +42,19 @@ using PointLayerModuleEntry = PointLayerOutput *(*)(const PointLayerRequest *req
 
 constexpr const char *kPointLayerModuleEntry = "lagetrans_create_point_layer";
 
+// The module's third entry: read_vertex_sample (vector/vertex_sample.h),
+// the vertices of a vector file for lagetrans detect.
+using VertexSampleModuleEntry = bool (*)(const std::string *path, std::size_t most,
+                                         bool geocentric, std::vector<double> *points,
+                                         std::FILE *err, std::string *error);
+
+constexpr const char *kVertexSampleModuleEntry = "lagetrans_read_vertex_sample";
+
 // Loads the module (once per process; it stays loaded) and gives its entry,
 // or nullptr with a message naming the places looked at and the loader's
 // reason.
 VectorModuleEntry load_vector_module(std::string *error);
 PointLayerModuleEntry load_point_layer_module(std::string *error);
+VertexSampleModuleEntry load_vertex_sample_module(std::string *error);
 
 #endif

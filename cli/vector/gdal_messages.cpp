@@ -30,5 +30,6 @@ void CPL_STDCALL GdalMessages::handle(CPLErr level, CPLErrorNum, const char *tex
 }
 
 void GdalMessages::write(const std::string &text) const {
+    if (err_ == nullptr) return;
     std::fprintf(err_, "lagetrans transform: GDAL: %s\n", text.c_str());
 }

@@ -11,7 +11,8 @@
 #include <string>
 
 // Installs itself as GDAL's message handler of this thread for its
-// lifetime. Warnings are written to err at once; the text of a failure is
+// lifetime (err nullptr: GDAL's messages are dropped, as in a first pass
+// over a file whose second pass reports them). Warnings are written to err at once; the text of a failure is
 // kept until take_failure() asks for it (an earlier one not asked for is
 // written when the next comes, and at the end, so none is lost).
 class GdalMessages {

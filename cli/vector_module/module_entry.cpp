@@ -6,6 +6,7 @@
 #include "transform/vector_module.h"
 #include "vector/point_layer.h"
 #include "vector/vector_transform.h"
+#include "vector/vertex_sample.h"
 
 extern "C" LAGETRANS_VECTOR_MODULE_API int lagetrans_transform_vector_dataset(
     const VectorRequest *request, const lagetrans::Directory *directory,
@@ -16,4 +17,10 @@ extern "C" LAGETRANS_VECTOR_MODULE_API int lagetrans_transform_vector_dataset(
 extern "C" LAGETRANS_VECTOR_MODULE_API PointLayerOutput *lagetrans_create_point_layer(
     const PointLayerRequest *request, std::FILE *err, std::string *error) {
     return create_point_layer(*request, err, error).release();
+}
+
+extern "C" LAGETRANS_VECTOR_MODULE_API bool lagetrans_read_vertex_sample(
+    const std::string *path, std::size_t most, bool geocentric, std::vector<double> *points,
+    std::FILE *err, std::string *error) {
+    return read_vertex_sample(*path, most, geocentric, points, err, error);
 }

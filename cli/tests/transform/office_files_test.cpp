@@ -7,6 +7,7 @@
 // dropped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -312,6 +313,68 @@ TEST(OfficeFiles, DetectNamesTheSystemsThePointsFit) {
     dir.write("none.txt", "P1 1 2\n");
     const ToolRun none = run_tool("detect " + dir_option() + " '" + dir.file("none.txt") + "'");
     EXPECT_EQ(none.status, 1) << none.out;
+}
+
+// GIS vector files: detect checks the vertices of their features (x the
+// easting), and transform refuses a source most of them do not fit.
+TEST(OfficeFiles, VectorFilesAreDetectedAndRefusedAsTables) {
+    fixtures::TempDir dir;
+    const auto geojson = [](const std::string &coordinates) {
+        return "{\"type\":\"FeatureCollection\",\"features\":["
+               "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"LineString\","
+               "\"coordinates\":" + coordinates + "}},"
+               "{\"type\":\"Feature\",\"properties\":{},\"geometry\":null}]}";
+    };
+    dir.write("gk.geojson", geojson("[[3500000.5,5650000.25,100],[3512345.1,5651234.55,120]]"));
+    dir.write("yx.geojson", geojson("[[5650000.25,3500000.5],[5651234.55,3512345.1]]"));
+    const ToolRun probe = run_tool("detect " + dir_option() + " '" + dir.file("gk.geojson") + "'");
+    if (probe.err.find("reads no vector files") != std::string::npos ||
+        probe.err.find("cannot load the vector-file support") != std::string::npos) {
+        GTEST_SKIP() << probe.err;
+    }
+    struct VectorCase {
+        const char *name;
+        std::string arguments;  // {dir} and the files' names filled in
+        int status;
+        std::string message;    // on standard output for detect, else standard error
+        bool written;
+    };
+    const VectorCase cases[] = {
+        {"detect: the vertices as given", "detect {dir} gk.geojson", 0,
+         "2 points\nLagestatus    Fit  Axes      System\n       103  100 %  as given  DHDN / "
+         "3-degree Gauss-Kruger zone 3, EPSG:31467\n", false},
+        {"detect: the axes exchanged", "detect {dir} yx.geojson", 0,
+         "       103  100 %  x and y exchanged  DHDN", false},
+        {"transform: the wrong source refused, nothing written",
+         "transform {dir} -s 104 -t 432 gk.geojson out.gpkg", 2,
+         "most points do not fit the source system Lagestatus 104 (DHDN / 3-degree Gauss-Kruger "
+         "zone 4, EPSG:31468): 0 of 2 points looked at pass its checks and lie in its area of "
+         "use. They fit Lagestatus 103 (DHDN / 3-degree Gauss-Kruger zone 3, EPSG:31467), 100 %: "
+         "-s 103",
+         false},
+        {"transform: exchanged axes named", "transform {dir} -s 103 -t 432 yx.geojson out.gpkg", 2,
+         "With x and y exchanged 100 % of them fit it (the file holds them exchanged", false},
+        {"transform: --force writes all the same",
+         "transform {dir} -s 104 -t 432 --force --ignore-crs gk.geojson out.gpkg", 0,
+         "1 with points that do not fit Lagestatus 104", true},
+    };
+    for (const VectorCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("out.gpkg"));
+        std::string arguments = c.arguments;
+        for (const char *name : {"gk.geojson", "yx.geojson", "out.gpkg"}) {
+            const size_t at = arguments.find(name);
+            if (at != std::string::npos) {
+                arguments.replace(at, std::string(name).size(), "'" + dir.file(name) + "'");
+            }
+        }
+        arguments.replace(arguments.find("{dir}"), 5, dir_option());
+        const ToolRun run = run_tool(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string &text = c.arguments.rfind("detect", 0) == 0 ? run.out : run.err;
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.message << "\n" << text;
+        EXPECT_EQ(std::filesystem::exists(dir.file("out.gpkg")), c.written);
+    }
 }
 
 }  // namespace
