@@ -1,5 +1,6 @@
 // lagetrans detect: which systems of a catalogue the points of a text file
-// (or the vertices of a vector file's features) fit as their source, best first, with the share of points that fit.
+// (or the vertices of a vector file's features) fit as their source, best
+// first, with the share of points that fit.
 #include <cmath>
 #include <cstdio>
 #include <memory>
