@@ -4,21 +4,31 @@
 #   bash scripts/test-fuzz.sh [SECONDS]
 #
 # Builds the libFuzzer targets of fuzz/ with clang 14 (ASan and UBSan on)
-# into build/fuzz and runs each for SECONDS (default 60; fuzz_ntv2 for at
-# most 30) from its seed
-# corpus in fuzz/corpus, as many at a time as there are cores (at least
+# into build/fuzz and runs each for SECONDS (fuzz_ntv2 for at most 30) from
+# its seed corpus in fuzz/corpus, as many at a time as there are cores (at least
 # one). New inputs go to build/fuzz/run/<target>/corpus, a crashing input
 # to build/fuzz/run/<target>/; the seed corpus in the repository is not
-# changed. Exits non-zero when a build fails or any target finds a crash,
+# changed. Without SECONDS the targets share about two minutes of the
+# machine's cores: 60 s each where there are cores enough to run them side by
+# side, down to 30 s each on two cores. Exits non-zero when a build fails or any target finds a crash,
 # a leak, a time-out or a violated contract.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
 build="$root/build/fuzz"
 cores="$(nproc 2>/dev/null || echo 2)"
 targets=(fuzz_catalogue fuzz_definition fuzz_height_model fuzz_transr fuzz_messages fuzz_prepared
          fuzz_delimited_text fuzz_ntv2)
+if (($# > 0)); then
+  seconds="$1"
+else
+  # Rounds of as many targets as there are cores, within about 120 s.
+  rounds=$(((${#targets[@]} + cores - 1) / cores))
+  seconds=$((120 / rounds))
+  if ((seconds > 60)); then seconds=60; fi
+  if ((seconds < 30)); then seconds=30; fi
+fi
+
 # Targets that run shorter than SECONDS in this short run (seconds at most).
 declare -A cap=([fuzz_ntv2]=30)
 
