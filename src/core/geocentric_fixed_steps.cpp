@@ -61,8 +61,9 @@ std::int32_t bowring(int passes, bool angles, double a, double b, double x, doub
     plh[2] = p * cos_p + z * sin_p - a * std::sqrt(1.0 - e2 * sin_p * sin_p);
     sines->sin_phi = sin_p;
     sines->cos_phi = cos_p;
-    sines->sin_lambda = y / p;
-    sines->cos_lambda = std::fabs(x) / p;
+    const double inverse_p = 1.0 / p;
+    sines->sin_lambda = y * inverse_p;
+    sines->cos_lambda = std::fabs(x) * inverse_p;
     return 0;
 }
 
