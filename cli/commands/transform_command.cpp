@@ -375,6 +375,12 @@ int run_transform(const std::vector<std::string> &args) {
     } catch (const lagetrans::NameError &failure) {
         report_error(kCommand, failure.what());
         return kExitUsage;
+    } catch (const lagetrans::GridError &failure) {
+        // Never the seven parameters in a grid's place without being asked.
+        report_error(kCommand, std::string(failure.what()) +
+                                   ": the pair's datum step needs this grid; nothing was "
+                                   "transformed (--no-grid transforms with the seven parameters)");
+        return kExitUsage;
     } catch (const std::exception &failure) {
         report_error(kCommand, failure.what());
         return kExitUsage;

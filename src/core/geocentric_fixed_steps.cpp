@@ -1,6 +1,7 @@
 #include "core/geocentric_fixed_steps.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/geocentric.h"
 
@@ -12,8 +13,10 @@ namespace {
 constexpr int kBowringPasses = 2;
 constexpr int kNearSurfacePasses = 1;
 
-std::int32_t bowring(int passes, double a, double b, double x, double y, double z, double *plh,
-                     GeographicSines *sines) {
+// With angles false, plh[0] and plh[1] are not numbers: the caller needs
+// the sines alone.
+std::int32_t bowring(int passes, bool angles, double a, double b, double x, double y, double z,
+                     double *plh, GeographicSines *sines) {
     const double e2 = ((a - b) * (a + b)) / (a * a);   // e²
     const double ep2 = ((a - b) * (a + b)) / (b * b);  // e'²
     const double p = std::sqrt(x * x + y * y);          // distance from the polar axis
@@ -47,14 +50,20 @@ std::int32_t bowring(int passes, double a, double b, double x, double y, double 
     const double scale = 1.0 / std::sqrt(sin_phi * sin_phi + cos_phi * cos_phi);
     const double sin_p = sin_phi * scale;
     const double cos_p = cos_phi * scale;
-    plh[0] = std::atan(sin_phi / cos_phi);
-    plh[1] = geocentric_longitude(y, p);
+    if (angles) {
+        plh[0] = std::atan(sin_phi / cos_phi);
+        plh[1] = geocentric_longitude(y, p);
+    } else {
+        plh[0] = std::numeric_limits<double>::quiet_NaN();
+        plh[1] = plh[0];
+    }
     // h = p·cos φ + z·sin φ − a·√(1 − e²·sin²φ), the distance along the normal.
     plh[2] = p * cos_p + z * sin_p - a * std::sqrt(1.0 - e2 * sin_p * sin_p);
     sines->sin_phi = sin_p;
     sines->cos_phi = cos_p;
-    sines->sin_lambda = y / p;
-    sines->cos_lambda = std::fabs(x) / p;
+    const double inverse_p = 1.0 / p;
+    sines->sin_lambda = y * inverse_p;
+    sines->cos_lambda = std::fabs(x) * inverse_p;
     return 0;
 }
 
@@ -63,16 +72,24 @@ std::int32_t bowring(int passes, double a, double b, double x, double y, double 
 std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
                                             double *plh) {
     GeographicSines sines;
-    return bowring(kBowringPasses, a, b, x, y, z, plh, &sines);
+    return bowring(kBowringPasses, true, a, b, x, y, z, plh, &sines);
 }
 
 std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
                                                   double z, double *plh, GeographicSines *sines) {
-    return bowring(kBowringPasses, a, b, x, y, z, plh, sines);
+    return bowring(kBowringPasses, true, a, b, x, y, z, plh, sines);
 }
 
 std::int32_t geocentric_to_geographic_near_surface(double a, double b, double x, double y,
                                                    double z, double *plh,
                                                    GeographicSines *sines) {
-    return bowring(kNearSurfacePasses, a, b, x, y, z, plh, sines);
+    return bowring(kNearSurfacePasses, true, a, b, x, y, z, plh, sines);
+}
+
+std::int32_t geocentric_to_height_and_sines(double a, double b, double x, double y, double z,
+                                            double *h, GeographicSines *sines) {
+    double plh[3];
+    const std::int32_t code = bowring(kBowringPasses, false, a, b, x, y, z, plh, sines);
+    if (code == 0) *h = plh[2];
+    return code;
 }

@@ -28,6 +28,11 @@ std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double
 std::int32_t geocentric_to_geographic_fixed_sines(double a, double b, double x, double y,
                                                   double z, double *plh, GeographicSines *sines);
 
+// The same for a caller that needs the height and the sines alone, not the
+// angles (whose arc tangent and arc sine it leaves out): *h, *sines.
+std::int32_t geocentric_to_height_and_sines(double a, double b, double x, double y, double z,
+                                            double *h, GeographicSines *sines);
+
 // The same by a single pass, for a point that lies near the ellipsoid and
 // whose position is what matters: within rounding (2e-16 rad) for heights
 // within 100 m, 1.6e-15 rad (0.01 nm) within 1 km, 1e-13 rad at 10 km; the

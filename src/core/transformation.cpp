@@ -178,6 +178,7 @@ void prepare_system(const char *projection_type, const double *record,
                     SystemKernel *kernel) {
     kernel->projection = kReferenceProjection;
     kernel->meridian.known = false;
+    kernel->meridian.zoned = false;
     const CoordinateKind kind = coordinate_kind(projection_type);
     if (kind != kSoldnerCoordinates && kind != kGaussKruegerCoordinates) return;
     const double a = record[LAGETRANS_SEMI_MAJOR];
@@ -240,6 +241,11 @@ void prepare_pair(const char *source_type, const char *source_ellipsoid,
                    &setup->source_kernel);
     prepare_system(target_type, target_record, evaluation, false, &setup->target_arc,
                    &setup->target_kernel);
+    const bool sines_serve_target = setup->target_kind == kGaussKruegerCoordinates &&
+                                    setup->target_kernel.projection == kKruegerProjection &&
+                                    !setup->target_kernel.meridian.zoned && !setup->target_bessel;
+    setup->target_angles =
+        !sines_serve_target && setup->target_kind != kGeocentricCoordinates;
 }
 
 std::int32_t transform_prepared_point(const double *in, double *out,
@@ -400,9 +406,18 @@ std::int32_t transform_prepared_point(const double *in, double *out,
             plh[2] = h;
             if (sines_known) sines = &source_sines;
         } else if (setup->evaluation == kFastEvaluation) {
-            code = geocentric_to_geographic_fixed_sines(
-                target_record[LAGETRANS_SEMI_MAJOR], target_record[LAGETRANS_SEMI_MINOR],
-                target_xyz[0], target_xyz[1], target_xyz[2], plh, &target_sines);
+            const double a = target_record[LAGETRANS_SEMI_MAJOR];
+            const double b = target_record[LAGETRANS_SEMI_MINOR];
+            if (setup->target_angles) {
+                code = geocentric_to_geographic_fixed_sines(a, b, target_xyz[0], target_xyz[1],
+                                                            target_xyz[2], plh, &target_sines);
+            } else {
+                // The angles are not used then.
+                plh[0] = 0.0;
+                plh[1] = 0.0;
+                code = geocentric_to_height_and_sines(a, b, target_xyz[0], target_xyz[1],
+                                                      target_xyz[2], &plh[2], &target_sines);
+            }
             if (code != 0) return code;
             sines = &target_sines;
         } else {

@@ -54,6 +54,11 @@ struct PairSetup {
     bool same_ellipsoid;   // the two ellipsoid names are equal
     CentralMeridian source_meridian;
     CentralMeridian target_meridian;
+    // The fast evaluation needs the target's latitude and longitude, not
+    // only their sines: false for a target whose Krüger series take the
+    // sines and whose meridian is one (and no height step on its Bessel
+    // ellipsoid), and for a geocentric target.
+    bool target_angles;
     OriginArc source_arc;  // filled for a Soldner or Gauss-Krueger source
     OriginArc target_arc;  // filled for a Soldner or Gauss-Krueger target
     PreparedSimilarity source_datum;  // into the Bessel datum, from the source's record

@@ -9,24 +9,21 @@
 // the first term left out is below 1e-19 of the value.
 constexpr double kSmallAngle = 0.02;
 
-struct SmallAngle {
-    double sin;
-    double cos;
-    double sinh;
-    double cosh;
-};
+// The series' factors as products, not quotients: a division costs as
+// much as several multiplications, and the rounding of the reciprocals is
+// far below what the kernels need.
+constexpr double kSixth = 1.0 / 6.0;
+constexpr double kTwentieth = 1.0 / 20.0;
+constexpr double kFortySecond = 1.0 / 42.0;
+constexpr double kTwelfth = 1.0 / 12.0;
+constexpr double kThirtieth = 1.0 / 30.0;
 
-// The four functions of s, |s| <= kSmallAngle.
-inline void small_angle(double s, SmallAngle *out) {
-    const double s2 = s * s;
-    const double odd = s2 / 6.0 * (1.0 + s2 / 20.0 * (1.0 + s2 / 42.0));
-    const double odd_alternating = s2 / 6.0 * (1.0 - s2 / 20.0 * (1.0 - s2 / 42.0));
-    const double even = s2 / 2.0 * (1.0 + s2 / 12.0 * (1.0 + s2 / 30.0));
-    const double even_alternating = s2 / 2.0 * (1.0 - s2 / 12.0 * (1.0 - s2 / 30.0));
-    out->sin = s - s * odd_alternating;
-    out->cos = 1.0 - even_alternating;
-    out->sinh = s + s * odd;
-    out->cosh = 1.0 + even;
+// sin s and cos s (sign −1) or sinh s and cosh s (sign +1) for
+// |s| <= kSmallAngle.
+inline void small_angle(double s, double sign, double *odd, double *even) {
+    const double s2 = sign * s * s;
+    *odd = s + s * (s2 * kSixth * (1.0 + s2 * kTwentieth * (1.0 + s2 * kFortySecond)));
+    *even = 1.0 + s2 * 0.5 * (1.0 + s2 * kTwelfth * (1.0 + s2 * kThirtieth));
 }
 
 // sin and cos of x + s from sin_x, cos_x and a small s: true where s is
@@ -34,10 +31,11 @@ inline void small_angle(double s, SmallAngle *out) {
 inline bool rotate_by_small_angle(double sin_x, double cos_x, double s, double *sin_sum,
                                   double *cos_sum) {
     if (!(s <= kSmallAngle && s >= -kSmallAngle)) return false;
-    SmallAngle t;
-    small_angle(s, &t);
-    *sin_sum = sin_x * t.cos + cos_x * t.sin;
-    *cos_sum = cos_x * t.cos - sin_x * t.sin;
+    double sin_s;
+    double cos_s;
+    small_angle(s, -1.0, &sin_s, &cos_s);
+    *sin_sum = sin_x * cos_s + cos_x * sin_s;
+    *cos_sum = cos_x * cos_s - sin_x * sin_s;
     return true;
 }
 

@@ -78,6 +78,7 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
     const double n2 = n * n;
     series->e = std::sqrt((a - b) * (a + b)) / a;
     series->rectifying_radius = a / (1.0 + n) * (1.0 + n2 * (1.0 / 4 + n2 * (1.0 / 64 + n2 / 256)));
+    series->inverse_radius = 1.0 / series->rectifying_radius;
     evaluate_rows(kAlpha, n, series->alpha);
     evaluate_rows(kBeta, n, series->beta);
     evaluate_rows(kDelta, n, series->delta);
@@ -133,15 +134,16 @@ std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, do
 
 std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double x, double *out,
                                    PointSines *sines) {
-    const double xi = (x + series->origin_northing) / series->rectifying_radius;
-    const double eta = y / series->rectifying_radius;
+    const double xi = (x + series->origin_northing) * series->inverse_radius;
+    const double eta = y * series->inverse_radius;
     // sin, cos ξ and sinh, cosh η (by expm1, exact near η = 0), and from
     // them the double angles of the series.
     const double sin_xi = std::sin(xi);
     const double cos_xi = std::cos(xi);
     const double em1 = std::expm1(eta);
-    const double sinh_eta = em1 * (em1 + 2.0) / (2.0 * (em1 + 1.0));
-    const double cosh_eta = sinh_eta + 1.0 / (em1 + 1.0);
+    const double exp_minus = 1.0 / (em1 + 1.0);
+    const double sinh_eta = 0.5 * em1 * (em1 + 2.0) * exp_minus;
+    const double cosh_eta = sinh_eta + exp_minus;
     const double sin_2xi = 2.0 * sin_xi * cos_xi;
     const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
     const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
@@ -161,9 +163,10 @@ std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double
     double sinh_eta_s;
     if (std::fabs(sum_i) <= kSmallAngle &&
         rotate_by_small_angle(sin_xi, cos_xi, -sum_r, &sin_xi_s, &cos_xi_s)) {
-        SmallAngle i;
-        small_angle(sum_i, &i);
-        sinh_eta_s = sinh_eta * i.cosh - cosh_eta * i.sinh;
+        double sinh_i;
+        double cosh_i;
+        small_angle(sum_i, 1.0, &sinh_i, &cosh_i);
+        sinh_eta_s = sinh_eta * cosh_i - cosh_eta * sinh_i;
     } else {
         sin_xi_s = std::sin(xi - sum_r);
         cos_xi_s = std::cos(xi - sum_r);
@@ -180,8 +183,9 @@ std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double
 
     // φ = χ + Σ δ_j·sin 2jχ, with sin 2χ and cos 2χ from τ' = tan χ.
     const double tau2 = tau_c * tau_c;
-    const double sin_2chi = 2.0 * tau_c / (1.0 + tau2);
-    const double cos_2chi = (1.0 - tau2) / (1.0 + tau2);
+    const double inverse_sec2 = 1.0 / (1.0 + tau2);
+    const double sin_2chi = 2.0 * tau_c * inverse_sec2;
+    const double cos_2chi = (1.0 - tau2) * inverse_sec2;
     const double chi = std::atan(tau_c);
     const double latitude_sum = clenshaw_sine_sum(series->delta, kKruegerOrder, sin_2chi, cos_2chi);
     const double phi = chi + latitude_sum;

@@ -34,6 +34,7 @@ constexpr double kMaxSeriesThirdFlattening = 0.02;
 struct KruegerSeries {
     double e;                      // first eccentricity
     double rectifying_radius;      // A = a/(1 + n)·(1 + n²/4 + n⁴/64 + n⁶/256)
+    double inverse_radius;         // 1/A
     double alpha[kKruegerOrder];   // conformal → plane
     double beta[kKruegerOrder];    // plane → conformal
     double delta[kKruegerOrder];   // conformal → geodetic latitude

@@ -87,6 +87,9 @@ TEST(ToolGrids, AGridThatCannotBeReadStopsTheRunNamingTheFile) {
     EXPECT_NE(missing.err.find(dir.file("none.gsb") + ": the grid file cannot be opened"),
               std::string::npos)
         << missing.err;
+    EXPECT_NE(missing.err.find("(--no-grid transforms with the seven parameters)"),
+              std::string::npos)
+        << missing.err;
 
     fixtures::TempDir systems;
     copy_directory(shipped_systems(), systems.path());
