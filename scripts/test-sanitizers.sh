@@ -27,6 +27,12 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Each step with the seconds since the start of the script.
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
+# Sanitizer builds at -O1 with line tables only: the level the sanitizers'
+# authors advise, with stack traces that name file and line, at about half
+# the compile time of -O2 with full debug information.
+build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1")
+
 # ---------------------------------------------------------------- ASan+UBSan
 asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
@@ -34,7 +40,7 @@ asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 asan_suite() {
   local dir="$1" cc="$2" cxx="$3"
   step "ASan+UBSan build with $cxx ($dir)"
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$dir" "${build_type[@]}" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DLAGETRANS_BUILD_BENCH=OFF \
     -DCMAKE_C_FLAGS="$asan_flags" -DCMAKE_CXX_FLAGS="$asan_flags" \
@@ -56,7 +62,7 @@ asan_suite "$root/build/asan-clang" clang-14 clang++-14
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
 tsan="$root/build/tsan"
 step "ThreadSanitizer build with GCC ($tsan)"
-cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$tsan" "${build_type[@]}" \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DLAGETRANS_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
