@@ -7,6 +7,7 @@
 
 #include "core/height_flags.h"
 #include "core/height_model_access.h"
+#include "core/height_steps.h"
 #include "core/system_type.h"
 #include "core/transformation.h"
 #include "grid/grid_choice.h"
@@ -149,13 +150,22 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
     if (loaded->height_model) {
         pair->model = loaded->height_model->access();
     } else {
-        // The height steps read the model where a height flag is set, or
-        // for the normal height of a target on the Bessel ellipsoid. A pair
-        // that never does takes the file access, which it does not use.
-        const bool reads_model = pair->source_height_flag == -1 ||
-                                 pair->target_height_flag == -1 ||
-                                 is_bessel_ellipsoid(pair->target_read.ellipsoid_name);
-        if (reads_model) throw LimitError(loaded->height_model_limit);
+        // A model too large to hold fails only the pairs whose height steps
+        // read it; one that never does takes the file access, unused.
+        const HeightContext heights = {
+            nullptr,
+            pair->source_height_flag,
+            pair->target_height_flag,
+            is_bessel_ellipsoid(pair->source_read.ellipsoid_name),
+            is_bessel_ellipsoid(pair->target_read.ellipsoid_name),
+            coordinate_kind(pair->source_read.projection_type) == kGeocentricCoordinates,
+            kReferenceEvaluation,
+            nullptr};
+        const bool target_geocentric =
+            coordinate_kind(pair->target_read.projection_type) == kGeocentricCoordinates;
+        if (height_steps_read_model(&heights, target_geocentric)) {
+            throw LimitError(loaded->height_model_limit);
+        }
         pair->model = height_model_files(loaded->path.c_str());
     }
     prepare_pair(pair->source_read.projection_type, pair->source_read.ellipsoid_name,

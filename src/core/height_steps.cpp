@@ -78,6 +78,27 @@ std::int32_t read_bessel_axes(const char *directory, double *a_bessel, double *b
     return result;
 }
 
+bool height_steps_read_model(const HeightContext *context, bool target_geocentric) {
+    const bool normal_in = context->source_height_flag == -1;
+    const bool normal_asked = context->target_height_flag == -1;
+    const bool source_bessel = context->source_bessel;
+    const bool source_geocentric = context->source_geocentric;
+    // first_height_step: a normal height of a Bessel source, or the normal
+    // height asked for an ellipsoidal one.
+    const bool first = normal_in ? source_bessel && !source_geocentric
+                                 : source_bessel && normal_asked && !source_geocentric;
+    // The iteration of a normal height of any other source runs the second
+    // step on every pass.
+    const bool iteration = normal_in && !source_bessel;
+    // second_height_step_runs before any pass.
+    const bool second = normal_asked && ((!normal_in && !source_bessel && !context->target_bessel) ||
+                                         (source_bessel && source_geocentric));
+    // third_height_step, for targets that are not geocentric.
+    const bool third = !target_geocentric && !normal_in && context->target_bessel &&
+                       !(source_bessel && !source_geocentric);
+    return first || iteration || second || third;
+}
+
 void first_height_step(const HeightContext *context, double phi, double lambda, double *h,
                        double *normal_height, HeightState *state) {
     if (context->source_height_flag == -1) {

@@ -39,6 +39,14 @@ struct HeightState {
     double lambda0;       // source longitude at the start of the pass, radians
 };
 
+// Whether the height steps below can read the height model for some point
+// of a pair: the conditions of the four steps taken together, for a caller
+// that must know before the first point whether the pair needs the model.
+// The third step runs only for a target that is not geocentric. (The
+// pipeline may still skip the second step for a pair on one ellipsoid, so
+// true means "may read".)
+bool height_steps_read_model(const HeightContext *context, bool target_geocentric);
+
 // Semi-axes of the Bessel ellipsoid (metres) from the first two data lines
 // of "hoehe.ini" in directory ("" for the working directory).
 // Result 0, 1110 (cannot open), 1100 (key unreadable, or end of file),
