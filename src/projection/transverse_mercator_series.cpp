@@ -65,6 +65,20 @@ double conformal_tangent(double e, double tau) {
     return tau * std::sqrt(1.0 + sigma * sigma) - sigma * sec;
 }
 
+// Krüger's sum Σ c_k sin 2kζ of one of the two series (α forward, β
+// inverse) at ζ = ξ + iη, from the sines and cosines of ξ and η by their
+// double angles: the real and the imaginary part.
+void krueger_sum(const double *coefficients, double sin_xi, double cos_xi, double sinh_eta,
+                 double cosh_eta, double *sum_r, double *sum_i) {
+    const double sin_2xi = 2.0 * sin_xi * cos_xi;
+    const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
+    const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
+    const double cosh_2eta = cosh_eta * cosh_eta + sinh_eta * sinh_eta;
+    clenshaw_complex_sine_sum(coefficients, kKruegerOrder, sin_2xi * cosh_2eta,
+                              cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
+                              sum_r, sum_i);
+}
+
 }  // namespace
 
 bool series_suit_ellipsoid(double a, double b) {
@@ -107,18 +121,12 @@ std::int32_t krueger_forward_sines(const KruegerSeries *series, double tan_phi, 
     const double eta =
         std::copysign(std::log1p(abs_sinh + abs_sinh * abs_sinh / (1.0 + cosh_eta)), sinh_eta);
 
-    // sin 2ζ' and cos 2ζ' from the sines and cosines of ξ' and η'.
+    // Krüger's sum from the sines and cosines of ξ' and η'.
     const double sin_xi = tau_c * inverse_r;
     const double cos_xi = cos_l * inverse_r;
-    const double sin_2xi = 2.0 * sin_xi * cos_xi;
-    const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
-    const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
-    const double cosh_2eta = cosh_eta * cosh_eta + sinh_eta * sinh_eta;
     double sum_r;
     double sum_i;
-    clenshaw_complex_sine_sum(series->alpha, kKruegerOrder, sin_2xi * cosh_2eta,
-                              cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
-                              &sum_r, &sum_i);
+    krueger_sum(series->alpha, sin_xi, cos_xi, sinh_eta, cosh_eta, &sum_r, &sum_i);
     const double northing = series->rectifying_radius * (xi + sum_r) - series->origin_northing;
     const double easting = series->rectifying_radius * (eta + sum_i);
     if (!std::isfinite(northing) || !std::isfinite(easting)) return kForwardFailed;
@@ -144,15 +152,9 @@ std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double
     const double exp_minus = 1.0 / (em1 + 1.0);
     const double sinh_eta = 0.5 * em1 * (em1 + 2.0) * exp_minus;
     const double cosh_eta = sinh_eta + exp_minus;
-    const double sin_2xi = 2.0 * sin_xi * cos_xi;
-    const double cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
-    const double sinh_2eta = 2.0 * sinh_eta * cosh_eta;
-    const double cosh_2eta = cosh_eta * cosh_eta + sinh_eta * sinh_eta;
     double sum_r;
     double sum_i;
-    clenshaw_complex_sine_sum(series->beta, kKruegerOrder, sin_2xi * cosh_2eta,
-                              cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
-                              &sum_r, &sum_i);
+    krueger_sum(series->beta, sin_xi, cos_xi, sinh_eta, cosh_eta, &sum_r, &sum_i);
 
     // The spherical point (ξ', η') = (ξ − Σr, η − Σi): its sines by the
     // addition theorems from the small sums (below 1e-3 over every zone),
