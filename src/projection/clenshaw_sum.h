@@ -1,19 +1,21 @@
 // Clenshaw's recurrence for the trigonometric series of the fast kernels:
 // sums Σ_(j=1…N) c_j·sin(2jx) from sin 2x and cos 2x alone, so that a
 // series of any length costs two multiplications and additions per term and
-// no further sine, for real and for complex arguments.
+// no further sine, for real and for complex arguments. Real is double or
+// Lanes (lanes.h): the same operations for one point or four.
 #ifndef LAGETRANS_PROJECTION_CLENSHAW_SUM_H
 #define LAGETRANS_PROJECTION_CLENSHAW_SUM_H
 
 // Σ_(j=1…count) c[j−1]·sin(2jx) for sin 2x and cos 2x. The recurrence
 // b_j = c_j + 2·cos 2x·b_(j+1) − b_(j+2) runs from the highest term down,
 // the small terms first; the sum is sin 2x·b_1.
-inline double clenshaw_sine_sum(const double *c, int count, double sin_2x, double cos_2x) {
-    const double two_cos = 2.0 * cos_2x;
-    double b1 = 0.0;
-    double b2 = 0.0;
+template <typename Real>
+inline Real clenshaw_sine_sum(const double *c, int count, Real sin_2x, Real cos_2x) {
+    const Real two_cos = 2.0 * cos_2x;
+    Real b1 = Real{};
+    Real b2 = Real{};
     for (int j = count - 1; j >= 0; --j) {
-        const double b0 = c[j] + two_cos * b1 - b2;
+        const Real b0 = c[j] + two_cos * b1 - b2;
         b2 = b1;
         b1 = b0;
     }
@@ -22,18 +24,18 @@ inline double clenshaw_sine_sum(const double *c, int count, double sin_2x, doubl
 
 // The same at the complex argument ζ = ξ + i·η, given sin 2ζ and cos 2ζ by
 // their real and imaginary parts: sum_r + i·sum_i = Σ c_j·sin(2jζ).
-inline void clenshaw_complex_sine_sum(const double *c, int count, double sin_r, double sin_i,
-                                      double cos_r, double cos_i, double *sum_r,
-                                      double *sum_i) {
-    const double two_cos_r = 2.0 * cos_r;
-    const double two_cos_i = 2.0 * cos_i;
-    double b1_r = 0.0;
-    double b1_i = 0.0;
-    double b2_r = 0.0;
-    double b2_i = 0.0;
+template <typename Real>
+inline void clenshaw_complex_sine_sum(const double *c, int count, Real sin_r, Real sin_i,
+                                      Real cos_r, Real cos_i, Real *sum_r, Real *sum_i) {
+    const Real two_cos_r = 2.0 * cos_r;
+    const Real two_cos_i = 2.0 * cos_i;
+    Real b1_r = Real{};
+    Real b1_i = Real{};
+    Real b2_r = Real{};
+    Real b2_i = Real{};
     for (int j = count - 1; j >= 0; --j) {
-        const double b0_r = c[j] + (two_cos_r * b1_r - two_cos_i * b1_i) - b2_r;
-        const double b0_i = (two_cos_r * b1_i + two_cos_i * b1_r) - b2_i;
+        const Real b0_r = c[j] + (two_cos_r * b1_r - two_cos_i * b1_i) - b2_r;
+        const Real b0_i = (two_cos_r * b1_i + two_cos_i * b1_r) - b2_i;
         b2_r = b1_r;
         b2_i = b1_i;
         b1_r = b0_r;

@@ -20,10 +20,16 @@
 
 #include <cstdint>
 
+#include "projection/point_block.h"
 #include "projection/point_sines.h"
 
 // Order of the series in n.
 constexpr int kKruegerOrder = 6;
+
+// Codes of the forward and the inverse projection for a point that gives
+// no finite result.
+constexpr std::int32_t kKruegerForwardFailed = 501;
+constexpr std::int32_t kKruegerInverseFailed = 303;
 
 // The largest |n| for which the fast kernels are chosen: ten times that of
 // the earth's ellipsoids (about 0.0017). Beyond it the truncated series lose
@@ -59,6 +65,14 @@ std::int32_t krueger_forward(const KruegerSeries *series, double phi, double l, 
 std::int32_t krueger_forward_sines(const KruegerSeries *series, double tan_phi, double sin_l,
                                    double cos_l, double *out);
 
+// krueger_forward_sines for a block of count points (at most kPointBlock,
+// point_block.h): tan φ and the sine and cosine of l in, the easting,
+// northing and code of each point out. The results of a failed point are
+// not numbers.
+void krueger_forward_block(const KruegerSeries *series, int count, const double *tan_phi,
+                           const double *sin_l, const double *cos_l, double *easting,
+                           double *northing, std::int32_t *codes);
+
 // (y easting, x northing from phi0) to out[0] = latitude, out[1] =
 // longitude difference, as conformal_to_geographic. Result 0, or 303 when
 // the coordinates give no finite point.
@@ -68,5 +82,12 @@ std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, do
 // (within rounding of those of out's angles).
 std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double x, double *out,
                                    PointSines *sines);
+
+// krueger_inverse_sines for a block of count points (at most kPointBlock):
+// y and x in, the latitude, longitude difference, their sines and the code
+// of each point out; the sines of a failed point are not written.
+void krueger_inverse_block(const KruegerSeries *series, int count, const double *y,
+                           const double *x, double *phi, double *l, PointSines *sines,
+                           std::int32_t *codes);
 
 #endif

@@ -1,0 +1,182 @@
+// Krüger's series for four points at a time (transverse_mercator_series.h
+// for the formulas, lanes.h for the lanes): the blocks of the fast
+// Gauss-Krueger projection. This file is compiled once for each lane
+// target (lane_target.h).
+#include "projection/krueger_lanes.h"
+
+#include <cmath>
+
+#include "projection/clenshaw_sum.h"
+#include "projection/lane_math.h"
+#include "projection/small_angle.h"
+
+namespace LAGETRANS_LANE_TARGET {
+
+namespace {
+
+// Karney's τ' = tan χ of the conformal latitude from τ = tan φ:
+// τ' = τ·√(1 + σ²) − σ·√(1 + τ²), σ = sinh(e·artanh(e·τ/√(1 + τ²))).
+Lanes conformal_tangent(double e, Lanes tau) {
+    const Lanes sec = lane_sqrt(1.0 + tau * tau);
+    // σ = sinh u, u = e·artanh(x), x = e·sin φ: artanh x = ½·log1p(2x/(1 − x))
+    // and sinh u = E·(E + 2)/(2·(E + 1)) with E = e^u − 1, exact near 0.
+    const Lanes x = e * tau / sec;
+    const Lanes u = e * 0.5 * lane_log1p(2.0 * x / (1.0 - x));
+    const Lanes em1 = lane_expm1(u);
+    const Lanes sigma = em1 * (em1 + 2.0) / (2.0 * (em1 + 1.0));
+    return tau * lane_sqrt(1.0 + sigma * sigma) - sigma * sec;
+}
+
+// Krüger's sum Σ c_k sin 2kζ of one of the two series (α forward, β
+// inverse) at ζ = ξ + iη, from the sines and cosines of ξ and η by their
+// double angles: the real and the imaginary part.
+void krueger_sum(const double *coefficients, Lanes sin_xi, Lanes cos_xi, Lanes sinh_eta,
+                 Lanes cosh_eta, Lanes *sum_r, Lanes *sum_i) {
+    const Lanes sin_2xi = 2.0 * sin_xi * cos_xi;
+    const Lanes cos_2xi = (cos_xi - sin_xi) * (cos_xi + sin_xi);
+    const Lanes sinh_2eta = 2.0 * sinh_eta * cosh_eta;
+    const Lanes cosh_2eta = cosh_eta * cosh_eta + sinh_eta * sinh_eta;
+    clenshaw_complex_sine_sum(coefficients, kKruegerOrder, sin_2xi * cosh_2eta,
+                              cos_2xi * sinh_2eta, cos_2xi * cosh_2eta, -sin_2xi * sinh_2eta,
+                              sum_r, sum_i);
+}
+
+// Four points of krueger_forward_block.
+void krueger_forward_lanes(const KruegerSeries *series, Lanes tan_phi, Lanes sin_l, Lanes cos_l,
+                           Lanes *easting, Lanes *northing, LaneMask *finite) {
+    // Conformal latitude, and the spherical transverse Mercator of (χ, l):
+    // ξ' = atan2(τ', cos l), η' = asinh(sin l/r), r = √(τ'² + cos² l).
+    const Lanes tau_c = conformal_tangent(series->e, tan_phi);
+    const Lanes inverse_r = 1.0 / lane_sqrt(tau_c * tau_c + cos_l * cos_l);
+    const Lanes xi = lane_atan2(tau_c, cos_l);
+    const Lanes sinh_eta = sin_l * inverse_r;
+    // cosh η' = √(1 + sinh²η') = √(1 + τ'²)/r, and asinh s = log1p(|s| +
+    // s²/(1 + √(1 + s²))) with the sign of s.
+    const Lanes cosh_eta = lane_sqrt(1.0 + tau_c * tau_c) * inverse_r;
+    const Lanes abs_sinh = lane_fabs(sinh_eta);
+    const Lanes eta =
+        lane_copysign(lane_log1p(abs_sinh + abs_sinh * abs_sinh / (1.0 + cosh_eta)), sinh_eta);
+
+    // Krüger's sum from the sines and cosines of ξ' and η'.
+    const Lanes sin_xi = tau_c * inverse_r;
+    const Lanes cos_xi = cos_l * inverse_r;
+    Lanes sum_r;
+    Lanes sum_i;
+    krueger_sum(series->alpha, sin_xi, cos_xi, sinh_eta, cosh_eta, &sum_r, &sum_i);
+    *northing = series->rectifying_radius * (xi + sum_r) - series->origin_northing;
+    *easting = series->rectifying_radius * (eta + sum_i);
+    *finite = lane_finite(*northing) & lane_finite(*easting);
+}
+
+// Four points of krueger_inverse_block: the angles, their sines, and the
+// lanes with a finite point.
+void krueger_inverse_lanes(const KruegerSeries *series, Lanes y, Lanes x, Lanes *phi, Lanes *l,
+                           Lanes *sin_phi, Lanes *cos_phi, Lanes *sin_l, Lanes *cos_l,
+                           LaneMask *finite) {
+    const Lanes xi = (x + series->origin_northing) * series->inverse_radius;
+    const Lanes eta = y * series->inverse_radius;
+    // sin, cos ξ and sinh, cosh η (by expm1, exact near η = 0), and from
+    // them the double angles of the series.
+    Lanes sin_xi;
+    Lanes cos_xi;
+    lane_sin_cos(xi, &sin_xi, &cos_xi);
+    const Lanes em1 = lane_expm1(eta);
+    const Lanes exp_minus = 1.0 / (em1 + 1.0);
+    const Lanes sinh_eta = 0.5 * em1 * (em1 + 2.0) * exp_minus;
+    const Lanes cosh_eta = sinh_eta + exp_minus;
+    Lanes sum_r;
+    Lanes sum_i;
+    krueger_sum(series->beta, sin_xi, cos_xi, sinh_eta, cosh_eta, &sum_r, &sum_i);
+
+    // The spherical point (ξ', η') = (ξ − Σr, η − Σi): its sines by the
+    // addition theorems from the small sums (below 1e-3 over every zone),
+    // by the library's functions where the sums are larger (far beyond any
+    // zone).
+    Lanes sin_xi_s;
+    Lanes cos_xi_s;
+    const LaneMask small =
+        rotate_lanes_by_small_angle(sin_xi, cos_xi, -sum_r, &sin_xi_s, &cos_xi_s) &
+        (lane_fabs(sum_i) <= lanes_of(kSmallAngle));
+    Lanes sinh_i;
+    Lanes cosh_i;
+    small_angle(sum_i, 1.0, &sinh_i, &cosh_i);
+    Lanes sinh_eta_s = sinh_eta * cosh_i - cosh_eta * sinh_i;
+    for (int k = 0; k < kLanes; ++k) {
+        if (small[k]) continue;
+        sin_xi_s[k] = std::sin(xi[k] - sum_r[k]);
+        cos_xi_s[k] = std::cos(xi[k] - sum_r[k]);
+        sinh_eta_s[k] = std::sinh(eta[k] - sum_i[k]);
+    }
+
+    // Conformal latitude and longitude of the spherical point: with
+    // r = √(sinh²η' + cos²ξ'), τ' = tan χ = sin ξ'/r, sin l = sinh η'/r,
+    // cos l = cos ξ'/r, and sin χ = sin ξ'/cosh η', cos χ = r/cosh η'.
+    const Lanes r = lane_sqrt(sinh_eta_s * sinh_eta_s + cos_xi_s * cos_xi_s);
+    const Lanes inverse_r = 1.0 / r;
+    const Lanes tau_c = sin_xi_s * inverse_r;
+    *l = lane_atan2(sinh_eta_s, cos_xi_s);
+
+    // φ = χ + Σ δ_j·sin 2jχ, with sin 2χ and cos 2χ from τ' = tan χ.
+    const Lanes tau2 = tau_c * tau_c;
+    const Lanes inverse_sec2 = 1.0 / (1.0 + tau2);
+    const Lanes sin_2chi = 2.0 * tau_c * inverse_sec2;
+    const Lanes cos_2chi = (1.0 - tau2) * inverse_sec2;
+    const Lanes chi = lane_atan(tau_c);
+    const Lanes latitude_sum = clenshaw_sine_sum(series->delta, kKruegerOrder, sin_2chi, cos_2chi);
+    *phi = chi + latitude_sum;
+    *finite = lane_finite(*phi) & lane_finite(*l);
+    const Lanes inverse_cosh = 1.0 / lane_sqrt(1.0 + sinh_eta_s * sinh_eta_s);
+    const LaneMask rotated = rotate_lanes_by_small_angle(
+        sin_xi_s * inverse_cosh, r * inverse_cosh, latitude_sum, sin_phi, cos_phi);
+    for (int k = 0; k < kLanes; ++k) {
+        if (rotated[k]) continue;
+        (*sin_phi)[k] = std::sin((*phi)[k]);
+        (*cos_phi)[k] = std::cos((*phi)[k]);
+    }
+    *sin_l = sinh_eta_s * inverse_r;
+    *cos_l = cos_xi_s * inverse_r;
+}
+
+}  // namespace
+
+void krueger_forward_block(const KruegerSeries *series, int count, const double *tan_phi,
+                           const double *sin_l, const double *cos_l, double *easting,
+                           double *northing, std::int32_t *codes) {
+    for (int first = 0; first < count; first += kLanes) {
+        const int n = count - first < kLanes ? count - first : kLanes;
+        Lanes e;
+        Lanes x;
+        LaneMask finite;
+        krueger_forward_lanes(series, load_lanes(tan_phi + first, n), load_lanes(sin_l + first, n),
+                              load_lanes(cos_l + first, n), &e, &x, &finite);
+        store_lanes(e, easting + first, n);
+        store_lanes(x, northing + first, n);
+        for (int k = 0; k < n; ++k) codes[first + k] = finite[k] ? 0 : kKruegerForwardFailed;
+    }
+}
+
+void krueger_inverse_block(const KruegerSeries *series, int count, const double *y,
+                           const double *x, double *phi, double *l, PointSines *sines,
+                           std::int32_t *codes) {
+    for (int first = 0; first < count; first += kLanes) {
+        const int n = count - first < kLanes ? count - first : kLanes;
+        Lanes phi_lanes;
+        Lanes l_lanes;
+        Lanes sin_phi;
+        Lanes cos_phi;
+        Lanes sin_l;
+        Lanes cos_l;
+        LaneMask finite;
+        krueger_inverse_lanes(series, load_lanes(y + first, n), load_lanes(x + first, n),
+                              &phi_lanes, &l_lanes, &sin_phi, &cos_phi, &sin_l, &cos_l, &finite);
+        store_lanes(phi_lanes, phi + first, n);
+        store_lanes(l_lanes, l + first, n);
+        for (int k = 0; k < n; ++k) {
+            codes[first + k] = finite[k] ? 0 : kKruegerInverseFailed;
+            if (!finite[k]) continue;
+            sines[first + k] = {sin_phi[k], cos_phi[k], sin_l[k], cos_l[k]};
+        }
+    }
+}
+
+}  // namespace LAGETRANS_LANE_TARGET

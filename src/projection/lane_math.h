@@ -1,0 +1,82 @@
+// The functions of the maths library for Lanes (lanes.h), lane by lane:
+// the square root, and the sine and cosine, arc tangents, exp(x) − 1 and
+// log(1 + x) of the fast kernels. Each lane's result is that of the same
+// function for its value alone.
+#ifndef LAGETRANS_PROJECTION_LANE_MATH_H
+#define LAGETRANS_PROJECTION_LANE_MATH_H
+
+#include <cmath>
+
+#include "projection/lanes.h"
+
+#if defined(LAGETRANS_LANES_SLEEF)
+#include <immintrin.h>
+#include <sleef.h>
+
+// SLEEF's functions of four lanes, within 1 ulp (the u10 family).
+inline Lanes lane_sqrt(Lanes x) { return reinterpret_cast<Lanes>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x))); }
+
+inline void lane_sin_cos(Lanes x, Lanes *sine, Lanes *cosine) {
+    const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(reinterpret_cast<__m256d>(x));
+    *sine = reinterpret_cast<Lanes>(r.x);
+    *cosine = reinterpret_cast<Lanes>(r.y);
+}
+
+inline Lanes lane_atan2(Lanes y, Lanes x) {
+    return reinterpret_cast<Lanes>(
+        Sleef_atan2d4_u10avx2(reinterpret_cast<__m256d>(y), reinterpret_cast<__m256d>(x)));
+}
+
+inline Lanes lane_atan(Lanes x) {
+    return reinterpret_cast<Lanes>(Sleef_atand4_u10avx2(reinterpret_cast<__m256d>(x)));
+}
+
+inline Lanes lane_expm1(Lanes x) {
+    return reinterpret_cast<Lanes>(Sleef_expm1d4_u10avx2(reinterpret_cast<__m256d>(x)));
+}
+
+inline Lanes lane_log1p(Lanes x) {
+    return reinterpret_cast<Lanes>(Sleef_log1pd4_u10avx2(reinterpret_cast<__m256d>(x)));
+}
+
+#else
+
+inline Lanes lane_sqrt(Lanes x) {
+    Lanes r;
+    for (int k = 0; k < kLanes; ++k) r[k] = std::sqrt(x[k]);
+    return r;
+}
+
+inline void lane_sin_cos(Lanes x, Lanes *sine, Lanes *cosine) {
+    for (int k = 0; k < kLanes; ++k) {
+        (*sine)[k] = std::sin(x[k]);
+        (*cosine)[k] = std::cos(x[k]);
+    }
+}
+
+inline Lanes lane_atan2(Lanes y, Lanes x) {
+    Lanes r;
+    for (int k = 0; k < kLanes; ++k) r[k] = std::atan2(y[k], x[k]);
+    return r;
+}
+
+inline Lanes lane_atan(Lanes x) {
+    Lanes r;
+    for (int k = 0; k < kLanes; ++k) r[k] = std::atan(x[k]);
+    return r;
+}
+
+inline Lanes lane_expm1(Lanes x) {
+    Lanes r;
+    for (int k = 0; k < kLanes; ++k) r[k] = std::expm1(x[k]);
+    return r;
+}
+
+inline Lanes lane_log1p(Lanes x) {
+    Lanes r;
+    for (int k = 0; k < kLanes; ++k) r[k] = std::log1p(x[k]);
+    return r;
+}
+
+#endif
+#endif
