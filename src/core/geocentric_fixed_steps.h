@@ -16,6 +16,12 @@
 
 #include "core/geocentric.h"
 
+// Passes of Bowring's formula. The first leaves about 1e-13 rad at 10 km
+// above the ellipsoid (2e-10 at 400 km), rounding (2e-16) within 100 m of
+// it and 1.6e-15 within 1 km; the second takes everything to rounding.
+constexpr int kBowringPasses = 2;
+constexpr int kNearSurfacePasses = 1;
+
 // As geocentric_to_geographic: plh receives phi, lambda (radians), h
 // (metres). Result 0, or 90 from the iteration for the points it serves.
 std::int32_t geocentric_to_geographic_fixed(double a, double b, double x, double y, double z,
@@ -40,5 +46,13 @@ std::int32_t geocentric_to_height_and_sines(double a, double b, double x, double
 std::int32_t geocentric_to_geographic_near_surface(double a, double b, double x, double y,
                                                    double z, double *plh,
                                                    GeographicSines *sines);
+
+// passes of the formula for count points (at most kPointBlock,
+// projection/point_block.h): xyz and plh hold three values per point,
+// sines and codes one; with angles false, plh's phi and lambda are not
+// numbers. A point whose code is not 0 has nothing written.
+void geocentric_to_geographic_block(int passes, bool angles, double a, double b, int count,
+                                    const double *xyz, double *plh, GeographicSines *sines,
+                                    std::int32_t *codes);
 
 #endif

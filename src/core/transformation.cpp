@@ -10,6 +10,7 @@
 #include "core/plane_reduction.h"
 #include "core/system_type.h"
 #include "lagetrans.h"
+#include "projection/point_block.h"
 #include "projection/projections.h"
 
 namespace {
@@ -38,137 +39,427 @@ bool longitude_sines(const MeridianSines *meridian, std::int32_t zone, const Poi
     return true;
 }
 
-// Source system coordinates (x northing, y easting, after nothing) to
-// geographic coordinates phi, lambda (radians) on the source ellipsoid.
-// Projection codes are passed on.
-// A fast kernel gives the sines and cosines of phi and lambda too: *sines
-// and *sines_known true.
-std::int32_t source_to_geographic(CoordinateKind kind, const double *record,
-                                  const CentralMeridian *meridian, const OriginArc *arc,
-                                  const SystemKernel *kernel, double x, double y, double *phi,
-                                  double *lambda, GeographicSines *sines, bool *sines_known) {
-    *sines_known = false;
+void copy_point(const double *from, double *to) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+}
+
+// What the pipeline knows of one point of a block between its stages.
+struct PointWork {
+    double x;         // source coordinates as given (after the plane reduction
+    double y;         // for a plane system)
+    double h;         // the height in the datum steps
+    double source_z;  // the geocentric Z of a geocentric source
+    // The point on the source ellipsoid, radians, and the sines and cosines
+    // of phi and lambda where the fast evaluation has them.
+    double phi;
+    double lambda;
+    GeographicSines source_sines;
+    bool sines_known;
+    HeightState state;
+    double target_xyz[3];  // geocentric, in the target datum
+    double grid_phi;       // the grids' position, radians
+    double grid_lambda;
+    std::int32_t grid_result;
+    double plh[3];         // on the target ellipsoid
+    GeographicSines target_sines;
+    const GeographicSines *sines;  // of plh for the target projection, or nullptr
+    std::int32_t zone;             // Gauss-Krueger zone, source side then target side
+    double central_meridian;       // of the target zone
+    std::int32_t code;             // 0 while the point runs
+    bool finished;                 // out is complete
+};
+
+// The first stage of a plane source before its projection kernel: the
+// plane reduction, and for Gauss-Krueger the zone and the conformal pair.
+// The kernel's input pair is (u easting, v northing).
+void source_plane(CoordinateKind kind, const double *record, PointWork *p, double *u,
+                  double *v) {
+    reduce_plane_coordinates(record, &p->x, &p->y);
+    if (kind == kSoldnerCoordinates) {
+        *u = p->y;
+        *v = p->x;
+        return;
+    }
+    gauss_krueger_source_zone(record, p->x, p->y, &p->zone, v, u);
+}
+
+// Source system coordinates (p->x northing, p->y easting) of the block's
+// points to geographic coordinates phi, lambda (radians) on the source
+// ellipsoid; a fast kernel gives their sines and cosines too. Projection
+// codes go to p->code.
+void source_to_geographic(const PairSetup *setup, const double *record, int count,
+                          PointWork *points) {
+    const CoordinateKind kind = setup->source_kind;
+    const CentralMeridian *meridian = &setup->source_meridian;
+    const SystemKernel *kernel = &setup->source_kernel;
+    if (kind == kGeocentricCoordinates) return;  // used as they are
+    if (kind == kGeographicCoordinates) {
+        for (int i = 0; i < count; ++i) {
+            points[i].phi = points[i].x * kRadiansPerDegree;
+            points[i].lambda = points[i].y * kRadiansPerDegree;
+        }
+        return;
+    }
     const double a = record[LAGETRANS_SEMI_MAJOR];
     const double b = record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
-    double pair[2];
+    double u[kPointBlock];
+    double v[kPointBlock];
+    for (int i = 0; i < count; ++i) source_plane(kind, record, &points[i], &u[i], &v[i]);
 
-    switch (kind) {
-    case kGeographicCoordinates:
-        *phi = x * kRadiansPerDegree;
-        *lambda = y * kRadiansPerDegree;
-        return 0;
-    case kSoldnerCoordinates: {
-        reduce_plane_coordinates(record, &x, &y);
-        // The projections take and give plane pairs as (Y, X).
-        if (kernel->projection == kGeodesicSoldner) {
-            PointSines point;
-            const std::int32_t code =
-                soldner_geodesic_inverse_sines(&kernel->soldner, y, x, pair, &point);
-            if (code != 0) return code;
-            *phi = pair[0];
-            *lambda = meridian->lambda0 + pair[1];
-            *sines_known = longitude_sines(&kernel->meridian, 0, &point, sines);
-            return 0;
+    // The projections take and give plane pairs as (Y, X).
+    double phi[kPointBlock];
+    double l[kPointBlock];
+    PointSines sines[kPointBlock];
+    std::int32_t codes[kPointBlock];
+    if (kernel->projection == kKruegerProjection) {
+        krueger_inverse_block(&kernel->krueger, count, u, v, phi, l, sines, codes);
+    } else if (kernel->projection == kGeodesicSoldner) {
+        for (int i = 0; i < count; ++i) {
+            double pair[2];
+            codes[i] = soldner_geodesic_inverse_sines(&kernel->soldner, u[i], v[i], pair,
+                                                      &sines[i]);
+            phi[i] = pair[0];
+            l[i] = pair[1];
         }
-        const std::int32_t code =
-            soldner_to_geographic_at(arc, a, b, y, x, phi_origin, meridian->lambda0, pair,
-                                     kAngleTolerance, kLengthTolerance, kSeriesTolerance);
-        if (code != 0) return code;
-        *phi = pair[0];
-        *lambda = pair[1];
-        return 0;
     }
-    case kGaussKruegerCoordinates: {
-        reduce_plane_coordinates(record, &x, &y);
-        std::int32_t zone = 0;
-        double x_conformal = 0;
-        double y_conformal = 0;
-        gauss_krueger_source_zone(record, x, y, &zone, &x_conformal, &y_conformal);
-        if (kernel->projection == kKruegerProjection) {
-            PointSines point;
-            const std::int32_t code =
-                krueger_inverse_sines(&kernel->krueger, y_conformal, x_conformal, pair, &point);
-            if (code != 0) return code;
-            *sines_known = longitude_sines(&kernel->meridian, zone, &point, sines);
+    for (int i = 0; i < count; ++i) {
+        PointWork &p = points[i];
+        p.sines_known = false;
+        double pair[2];
+        if (kernel->projection == kReferenceProjection) {
+            p.code = kind == kSoldnerCoordinates
+                         ? soldner_to_geographic_at(&setup->source_arc, a, b, u[i], v[i],
+                                                    phi_origin, meridian->lambda0, pair,
+                                                    kAngleTolerance, kLengthTolerance,
+                                                    kSeriesTolerance)
+                         : conformal_to_geographic_at(&setup->source_arc, a, u[i], v[i],
+                                                      phi_origin, pair, kAngleTolerance,
+                                                      kSeriesTolerance);
+            if (p.code != 0) continue;
         } else {
-            const std::int32_t code =
-                conformal_to_geographic_at(arc, a, y_conformal, x_conformal, phi_origin, pair,
-                                           kAngleTolerance, kSeriesTolerance);
-            if (code != 0) return code;
+            p.code = codes[i];
+            if (p.code != 0) continue;
+            pair[0] = phi[i];
+            pair[1] = l[i];
+            p.sines_known = longitude_sines(&kernel->meridian,
+                                            kind == kSoldnerCoordinates ? 0 : p.zone,
+                                            &sines[i], &p.source_sines);
         }
-        *phi = pair[0];
-        gauss_krueger_source_longitude(meridian, zone, pair[1], lambda);
-        return 0;
-    }
-    default:
-        // Geocentric coordinates are used as they are.
-        return 0;
+        p.phi = pair[0];
+        if (kind == kSoldnerCoordinates) {
+            // The reference's Soldner gives the absolute longitude.
+            p.lambda = kernel->projection == kReferenceProjection ? pair[1]
+                                                                  : meridian->lambda0 + pair[1];
+        } else {
+            gauss_krueger_source_longitude(meridian, p.zone, pair[1], &p.lambda);
+        }
     }
 }
 
-// Geographic coordinates phi, lambda (radians) on the target ellipsoid to
-// the target system's coordinates x (northing), y (easting). sines, where
-// not nullptr, are those of phi and lambda as the fast evaluation found
-// them, which Krüger's series take instead of the angles.
-std::int32_t geographic_to_target(CoordinateKind kind, const double *record,
-                                  const CentralMeridian *meridian, const OriginArc *arc,
-                                  const SystemKernel *kernel, std::int32_t zone_number,
-                                  double phi, double lambda, const GeographicSines *sines,
-                                  double *x, double *y) {
-    const double a = record[LAGETRANS_SEMI_MAJOR];
-    const double b = record[LAGETRANS_SEMI_MINOR];
-    const double phi_origin = record[LAGETRANS_ORIGIN_LAT];
-    double pair[2];
+// The datum and height steps of one point, from its geographic (or
+// geocentric) source coordinates to its geocentric coordinates in the
+// target datum, and the grids' position; p->code on failure.
+void datum_and_height_steps(const PairSetup *setup, const double *source_record,
+                            std::int32_t source_height_flag, std::int32_t target_height_flag,
+                            const HeightModelAccess *model, const DatumGridAccess *grids,
+                            double *out, PointWork *p) {
+    const bool source_geocentric = setup->source_kind == kGeocentricCoordinates;
+    const bool source_bessel = setup->source_bessel;
+    const bool target_bessel = setup->target_bessel;
+    const bool same = setup->same_ellipsoid;
+    const CoordinateKind target_kind = setup->target_kind;
+    // Where the grids take the point from: the source's own coordinates,
+    // before the height steps move phi and lambda.
+    double source_phi = p->phi;
+    double source_lambda = p->lambda;
 
-    if (kind == kGeographicCoordinates) {
-        *x = phi / kRadiansPerDegree;
-        *y = lambda / kRadiansPerDegree;
-        return 0;
+    // The fast evaluation takes the sines and cosines of the source point
+    // once (from its kernel, where that gives them), for its geocentric
+    // coordinates, the undulation there and a target on the same ellipsoid.
+    if (setup->evaluation == kFastEvaluation && !source_geocentric && !p->sines_known) {
+        p->source_sines = {std::sin(p->phi), std::cos(p->phi), std::sin(p->lambda),
+                           std::cos(p->lambda)};
+        p->sines_known = true;
     }
-    if (kind == kSoldnerCoordinates) {
-        const std::int32_t code =
-            kernel->projection == kGeodesicSoldner
-                ? soldner_geodesic_forward(&kernel->soldner, phi, lambda - meridian->lambda0,
-                                           pair)
-                : geographic_to_soldner_at(arc, a, b, phi, lambda, phi_origin, meridian->lambda0,
-                                           pair, kAngleTolerance, kLengthTolerance,
-                                           kSeriesTolerance);
-        if (code != 0) return code;
-        *y = pair[0];
-        *x = pair[1];
-    } else {
-        std::int32_t zone = 0;
-        double central_meridian = 0;
-        gauss_krueger_target_zone(meridian, zone_number, lambda, &zone, &central_meridian);
-        const double l = lambda - central_meridian;
-        std::int32_t code;
+
+    const HeightContext heights = {model,
+                                   source_height_flag,
+                                   target_height_flag,
+                                   source_bessel,
+                                   target_bessel,
+                                   source_geocentric,
+                                   setup->evaluation,
+                                   p->sines_known ? &p->source_sines : nullptr};
+    HeightState &state = p->state;
+    first_height_step(&heights, p->phi, p->lambda, &p->h, &out[3], &state);
+
+    for (;;) {
+        start_height_pass(&heights, p->phi, p->lambda, &p->h, &state);
+
+        double source_xyz[3];
+        if (source_geocentric) {
+            source_xyz[0] = p->x;
+            source_xyz[1] = p->y;
+            source_xyz[2] = p->h;
+        } else if (p->sines_known) {
+            // phi and lambda are the source point's in every pass.
+            geographic_to_geocentric_sines(source_record[LAGETRANS_SEMI_MAJOR],
+                                           source_record[LAGETRANS_SEMI_MINOR], &p->source_sines,
+                                           p->h, source_xyz);
+        } else {
+            geographic_to_geocentric(source_record[LAGETRANS_SEMI_MAJOR],
+                                     source_record[LAGETRANS_SEMI_MINOR], p->phi, p->lambda,
+                                     p->h, source_xyz);
+        }
+
+        // One datum on both sides, and no hub needed for the heights: the
+        // point keeps its geocentric coordinates.
+        if (same && (source_bessel || target_bessel || target_kind == kGeocentricCoordinates) &&
+            state.pass == 0) {
+            copy_point(source_xyz, p->target_xyz);
+            break;
+        }
+
+        // Into the Bessel datum.
+        double hub_xyz[3];
+        if (source_bessel) {
+            copy_point(source_xyz, hub_xyz);
+        } else {
+            apply_similarity(setup->source_datum, source_xyz, hub_xyz);
+        }
+
+        if (second_height_step_runs(&heights, &state)) {
+            bool repeat = false;
+            p->code = second_height_step(&heights, hub_xyz, &p->phi, &p->lambda, &out[3],
+                                         &state, &repeat);
+            if (p->code != 0) return;
+            if (repeat) continue;
+        }
+
+        // Out of the Bessel datum. With the same ellipsoid on both sides the
+        // hub served only the heights and the point keeps its datum.
+        if (target_bessel && !same) {
+            copy_point(hub_xyz, p->target_xyz);
+        } else if (same) {
+            copy_point(source_xyz, p->target_xyz);
+        } else {
+            apply_similarity(setup->target_datum, hub_xyz, p->target_xyz);
+        }
+        break;
+    }
+
+    // The grids' position: the source's geographic coordinates shifted to
+    // the target datum. Computed before the target is written, so that a
+    // failing grid leaves out as every failure does.
+    p->grid_result = 0;
+    if (grids != nullptr) {
+        if (source_geocentric) {
+            double source_plh[3];
+            p->code = geocentric_to_geographic_by(setup->evaluation,
+                                                  source_record[LAGETRANS_SEMI_MAJOR],
+                                                  source_record[LAGETRANS_SEMI_MINOR], p->x, p->y,
+                                                  p->source_z, source_plh);
+            if (p->code != 0) return;
+            source_phi = source_plh[0];
+            source_lambda = source_plh[1];
+        }
+        p->grid_result = grids->shift(grids->grids, source_phi, source_lambda, &p->grid_phi,
+                                      &p->grid_lambda);
+        if (p->grid_result != 0 && p->grid_result != kDatumGridFallback) {
+            p->code = p->grid_result;
+            return;
+        }
+    }
+}
+
+// The block's points from their geocentric coordinates in the target datum
+// to geographic coordinates and height on the target ellipsoid (p->plh),
+// with the sines of the fast evaluation; a geocentric target without the
+// grids' position is finished here.
+void target_geographic(const PairSetup *setup, const double *target_record, int count,
+                       PointWork *points, double *out, const DatumGridAccess *grids) {
+    const double a = target_record[LAGETRANS_SEMI_MAJOR];
+    const double b = target_record[LAGETRANS_SEMI_MINOR];
+    const bool source_geocentric = setup->source_kind == kGeocentricCoordinates;
+    // On one and the same Bessel ellipsoid the source's values are exact and
+    // need no round trip through geocentric coordinates.
+    const bool from_source = setup->source_bessel && setup->target_bessel &&
+                             setup->same_ellipsoid && !source_geocentric;
+    double xyz[3 * kPointBlock];
+    int converted[kPointBlock];
+    int conversions = 0;
+    for (int i = 0; i < count; ++i) {
+        PointWork &p = points[i];
+        if (p.code != 0) continue;
+        const bool grid_position = grids != nullptr && p.grid_result == 0;
+        if (setup->target_kind == kGeocentricCoordinates && !grid_position) {
+            copy_point(p.target_xyz, &out[4 * i]);
+            p.finished = true;
+            continue;
+        }
+        p.sines = nullptr;
+        if (from_source) {
+            p.plh[0] = p.phi;
+            p.plh[1] = p.lambda;
+            p.plh[2] = p.h;
+            if (p.sines_known) p.sines = &p.source_sines;
+        } else if (setup->evaluation == kFastEvaluation) {
+            copy_point(p.target_xyz, &xyz[3 * conversions]);
+            converted[conversions++] = i;
+        } else {
+            p.code = geocentric_to_geographic(a, b, p.target_xyz[0], p.target_xyz[1],
+                                              p.target_xyz[2], p.plh);
+        }
+    }
+    if (conversions == 0) return;
+    // The fast evaluation: the angles only where the target needs them.
+    double plh[3 * kPointBlock];
+    GeographicSines sines[kPointBlock];
+    std::int32_t codes[kPointBlock];
+    geocentric_to_geographic_block(kBowringPasses, setup->target_angles, a, b, conversions, xyz,
+                                   plh, sines, codes);
+    for (int k = 0; k < conversions; ++k) {
+        PointWork &p = points[converted[k]];
+        p.code = codes[k];
+        if (p.code != 0) continue;
+        if (setup->target_angles) {
+            p.plh[0] = plh[3 * k];
+            p.plh[1] = plh[3 * k + 1];
+        } else {
+            // The angles are not used then.
+            p.plh[0] = 0.0;
+            p.plh[1] = 0.0;
+        }
+        p.plh[2] = plh[3 * k + 2];
+        p.target_sines = sines[k];
+        p.sines = &p.target_sines;
+    }
+}
+
+// The block's points from the target ellipsoid (p->plh, with the grids'
+// position where it applies) to the target system's coordinates in out.
+void geographic_to_target(const PairSetup *setup, const double *target_record,
+                          std::int32_t zone_number, const HeightContext *heights_of_pair,
+                          const DatumGridAccess *grids, int count, PointWork *points,
+                          double *out) {
+    const CoordinateKind kind = setup->target_kind;
+    const CentralMeridian *meridian = &setup->target_meridian;
+    const SystemKernel *kernel = &setup->target_kernel;
+    const double a = target_record[LAGETRANS_SEMI_MAJOR];
+    const double b = target_record[LAGETRANS_SEMI_MINOR];
+    const double phi_origin = target_record[LAGETRANS_ORIGIN_LAT];
+
+    // Krüger's series take tan φ and the sines of l, gathered for the block.
+    double tan_phi[kPointBlock];
+    double sin_l[kPointBlock];
+    double cos_l[kPointBlock];
+    int projected[kPointBlock];
+    int projections = 0;
+    for (int i = 0; i < count; ++i) {
+        PointWork &p = points[i];
+        if (p.code != 0 || p.finished) continue;
+        double *point_out = &out[4 * i];
+        const bool grid_position = grids != nullptr && p.grid_result == 0;
+        if (kind == kGeocentricCoordinates) {
+            // The grids' position with the seven parameters' height.
+            geographic_to_geocentric(a, b, p.grid_phi, p.grid_lambda, p.plh[2], point_out);
+            p.finished = true;
+            continue;
+        }
+        third_height_step(heights_of_pair, p.plh[0], p.plh[1], p.plh[2], &point_out[3],
+                          &p.state);
+        if (grid_position) {
+            p.plh[0] = p.grid_phi;
+            p.plh[1] = p.grid_lambda;
+            p.sines = nullptr;
+        }
+        const double phi = p.plh[0];
+        const double lambda = p.plh[1];
+        double pair[2];
+        if (kind == kGeographicCoordinates) {
+            point_out[0] = phi / kRadiansPerDegree;
+            point_out[1] = lambda / kRadiansPerDegree;
+            point_out[2] = p.plh[2];
+            p.finished = true;
+            continue;
+        }
+        if (kind == kSoldnerCoordinates) {
+            p.code = kernel->projection == kGeodesicSoldner
+                         ? soldner_geodesic_forward(&kernel->soldner, phi,
+                                                    lambda - meridian->lambda0, pair)
+                         : geographic_to_soldner_at(&setup->target_arc, a, b, phi, lambda,
+                                                    phi_origin, meridian->lambda0, pair,
+                                                    kAngleTolerance, kLengthTolerance,
+                                                    kSeriesTolerance);
+            if (p.code != 0) continue;
+            double x = pair[1];
+            double y = pair[0];
+            restore_plane_coordinates(target_record, &x, &y);
+            point_out[0] = x;
+            point_out[1] = y;
+            point_out[2] = p.plh[2];
+            p.finished = true;
+            continue;
+        }
+        gauss_krueger_target_zone(meridian, zone_number, lambda, &p.zone, &p.central_meridian);
+        const double l = lambda - p.central_meridian;
         if (kernel->projection != kKruegerProjection) {
-            code = geographic_to_conformal_at(arc, a, phi, lambda, phi_origin, central_meridian,
-                                              pair, kLengthTolerance);
-        } else if (sines != nullptr) {
+            p.code = geographic_to_conformal_at(&setup->target_arc, a, phi, lambda, phi_origin,
+                                                p.central_meridian, pair, kLengthTolerance);
+            if (p.code != 0) continue;
+            double x = 0;
+            double y = 0;
+            gauss_krueger_target_plane(target_record, p.zone, pair[0], pair[1], &x, &y);
+            restore_plane_coordinates(target_record, &x, &y);
+            point_out[0] = x;
+            point_out[1] = y;
+            point_out[2] = p.plh[2];
+            p.finished = true;
+            continue;
+        }
+        const int k = projections++;
+        projected[k] = i;
+        if (p.sines != nullptr) {
             // sin l and cos l from the longitude's and the meridian's.
             double sin_m = 0;
             double cos_m = 0;
-            double sin_l = 0;
-            double cos_l = 0;
-            if (meridian_sines_of(&kernel->meridian, zone, &sin_m, &cos_m)) {
-                sin_l = sines->sin_lambda * cos_m - sines->cos_lambda * sin_m;
-                cos_l = sines->cos_lambda * cos_m + sines->sin_lambda * sin_m;
+            if (meridian_sines_of(&kernel->meridian, p.zone, &sin_m, &cos_m)) {
+                sin_l[k] = p.sines->sin_lambda * cos_m - p.sines->cos_lambda * sin_m;
+                cos_l[k] = p.sines->cos_lambda * cos_m + p.sines->sin_lambda * sin_m;
             } else {
-                sin_l = std::sin(l);
-                cos_l = std::cos(l);
+                sin_l[k] = std::sin(l);
+                cos_l[k] = std::cos(l);
             }
-            code = krueger_forward_sines(&kernel->krueger, sines->sin_phi / sines->cos_phi, sin_l,
-                                         cos_l, pair);
+            tan_phi[k] = p.sines->sin_phi / p.sines->cos_phi;
         } else {
-            code = krueger_forward(&kernel->krueger, phi, l, pair);
+            tan_phi[k] = std::tan(phi);
+            sin_l[k] = std::sin(l);
+            cos_l[k] = std::cos(l);
         }
-        if (code != 0) return code;
-        gauss_krueger_target_plane(record, zone, pair[0], pair[1], x, y);
     }
-    restore_plane_coordinates(record, x, y);
-    return 0;
+    if (projections == 0) return;
+    double easting[kPointBlock];
+    double northing[kPointBlock];
+    std::int32_t codes[kPointBlock];
+    krueger_forward_block(&kernel->krueger, projections, tan_phi, sin_l, cos_l, easting,
+                          northing, codes);
+    for (int k = 0; k < projections; ++k) {
+        PointWork &p = points[projected[k]];
+        p.code = codes[k];
+        if (p.code != 0) continue;
+        double *point_out = &out[4 * projected[k]];
+        double x = 0;
+        double y = 0;
+        gauss_krueger_target_plane(target_record, p.zone, easting[k], northing[k], &x, &y);
+        restore_plane_coordinates(target_record, &x, &y);
+        point_out[0] = x;
+        point_out[1] = y;
+        point_out[2] = p.plh[2];
+        p.finished = true;
+    }
 }
 
 // The opening of the projection of a Soldner or Gauss-Krueger system, and
@@ -198,12 +489,6 @@ void prepare_system(const char *projection_type, const double *record,
         prepare_meridian_sines(&meridian, source ? kSourceMeridian : kTargetMeridian,
                                &kernel->meridian);
     }
-}
-
-void copy_point(const double *from, double *to) {
-    to[0] = from[0];
-    to[1] = from[1];
-    to[2] = from[2];
 }
 
 }  // namespace
@@ -254,204 +539,73 @@ std::int32_t transform_prepared_point(const double *in, double *out,
                                       std::int32_t target_height_flag, const PairSetup *setup,
                                       const HeightModelAccess *model,
                                       const DatumGridAccess *grids) {
-    // The input is read in full before out is written: they may be one array.
-    double x = in[0];
-    double y = in[1];
-    double h = in[2];
-    const double source_z = h;  // the geocentric Z of a geocentric source
-    out[0] = 0;
-    out[1] = 0;
-    out[2] = 0;
-    out[3] = h;
+    std::int32_t code = 0;
+    transform_prepared_block(1, in, out, &code, source_record, target_record, zone_number,
+                             source_height_flag, target_height_flag, setup, model, grids);
+    return code;
+}
 
-    const CoordinateKind source_kind = setup->source_kind;
-    const CoordinateKind target_kind = setup->target_kind;
-    if (source_kind == kUnknownCoordinates || target_kind == kUnknownCoordinates) {
-        return kUnknownProjectionType;
+void transform_prepared_block(int count, const double *in, double *out, std::int32_t *codes,
+                              const double *source_record, const double *target_record,
+                              std::int32_t zone_number, std::int32_t source_height_flag,
+                              std::int32_t target_height_flag, const PairSetup *setup,
+                              const HeightModelAccess *model, const DatumGridAccess *grids) {
+    PointWork points[kPointBlock];
+    for (int i = 0; i < count; ++i) {
+        // The input is read in full before out is written: they may be one
+        // array.
+        PointWork &p = points[i];
+        p.x = in[3 * i];
+        p.y = in[3 * i + 1];
+        p.h = in[3 * i + 2];
+        p.source_z = p.h;
+        p.phi = 0;
+        p.lambda = 0;
+        p.sines_known = false;
+        p.state = {0, 0, 0.0, 0.0, 0.0};
+        p.grid_result = 0;
+        p.zone = 0;
+        p.code = 0;
+        p.finished = false;
     }
-    const bool source_geocentric = source_kind == kGeocentricCoordinates;
-    const bool source_bessel = setup->source_bessel;
-    const bool target_bessel = setup->target_bessel;
-    const bool same = setup->same_ellipsoid;
-    const CentralMeridian &source_meridian = setup->source_meridian;
-    const CentralMeridian &target_meridian = setup->target_meridian;
-
-    // Geographic coordinates of the point on the source ellipsoid, radians.
-    double phi = 0;
-    double lambda = 0;
-    GeographicSines source_sines;
-    bool sines_known = false;
-    std::int32_t code = source_to_geographic(source_kind, source_record, &source_meridian,
-                                             &setup->source_arc, &setup->source_kernel, x, y,
-                                             &phi, &lambda, &source_sines, &sines_known);
-    if (code != 0) return code;
-    // Where the grids take the point from: the source's own coordinates,
-    // before the height steps move phi and lambda.
-    double source_phi = phi;
-    double source_lambda = lambda;
-
-    // The fast evaluation takes the sines and cosines of the source point
-    // once (from its kernel, where that gives them), for its geocentric
-    // coordinates, the undulation there and a target on the same ellipsoid.
-    if (setup->evaluation == kFastEvaluation && !source_geocentric && !sines_known) {
-        source_sines = {std::sin(phi), std::cos(phi), std::sin(lambda), std::cos(lambda)};
-        sines_known = true;
+    for (int i = 0; i < count; ++i) {
+        double *point_out = &out[4 * i];
+        point_out[0] = 0;
+        point_out[1] = 0;
+        point_out[2] = 0;
+        point_out[3] = points[i].h;
+    }
+    if (setup->source_kind == kUnknownCoordinates || setup->target_kind == kUnknownCoordinates) {
+        for (int i = 0; i < count; ++i) codes[i] = kUnknownProjectionType;
+        return;
     }
 
+    source_to_geographic(setup, source_record, count, points);
+    for (int i = 0; i < count; ++i) {
+        if (points[i].code != 0) continue;
+        datum_and_height_steps(setup, source_record, source_height_flag, target_height_flag,
+                               model, grids, &out[4 * i], &points[i]);
+    }
+    target_geographic(setup, target_record, count, points, out, grids);
+    // The third height step asks nothing of the source's sines.
     const HeightContext heights = {model,
                                    source_height_flag,
                                    target_height_flag,
-                                   source_bessel,
-                                   target_bessel,
-                                   source_geocentric,
+                                   setup->source_bessel,
+                                   setup->target_bessel,
+                                   setup->source_kind == kGeocentricCoordinates,
                                    setup->evaluation,
-                                   sines_known ? &source_sines : nullptr};
-    HeightState state = {0, 0, 0.0, 0.0, 0.0};
-    first_height_step(&heights, phi, lambda, &h, &out[3], &state);
+                                   nullptr};
+    geographic_to_target(setup, target_record, zone_number, &heights, grids, count, points,
+                         out);
 
-    // Geocentric coordinates in the target datum, metres.
-    double target_xyz[3];
-    for (;;) {
-        start_height_pass(&heights, phi, lambda, &h, &state);
-
-        double source_xyz[3];
-        if (source_geocentric) {
-            source_xyz[0] = x;
-            source_xyz[1] = y;
-            source_xyz[2] = h;
-        } else if (sines_known) {
-            // phi and lambda are the source point's in every pass.
-            geographic_to_geocentric_sines(source_record[LAGETRANS_SEMI_MAJOR],
-                                           source_record[LAGETRANS_SEMI_MINOR], &source_sines, h,
-                                           source_xyz);
-        } else {
-            geographic_to_geocentric(source_record[LAGETRANS_SEMI_MAJOR],
-                                     source_record[LAGETRANS_SEMI_MINOR], phi, lambda, h,
-                                     source_xyz);
+    for (int i = 0; i < count; ++i) {
+        const PointWork &p = points[i];
+        if (p.code != 0) {
+            codes[i] = p.code;
+            continue;
         }
-
-        // One datum on both sides, and no hub needed for the heights: the
-        // point keeps its geocentric coordinates.
-        if (same && (source_bessel || target_bessel || target_kind == kGeocentricCoordinates) &&
-            state.pass == 0) {
-            copy_point(source_xyz, target_xyz);
-            break;
-        }
-
-        // Into the Bessel datum.
-        double hub_xyz[3];
-        if (source_bessel) {
-            copy_point(source_xyz, hub_xyz);
-        } else {
-            apply_similarity(setup->source_datum, source_xyz, hub_xyz);
-        }
-
-        if (second_height_step_runs(&heights, &state)) {
-            bool repeat = false;
-            code = second_height_step(&heights, hub_xyz, &phi, &lambda, &out[3], &state,
-                                      &repeat);
-            if (code != 0) return code;
-            if (repeat) continue;
-        }
-
-        // Out of the Bessel datum. With the same ellipsoid on both sides the
-        // hub served only the heights and the point keeps its datum.
-        if (target_bessel && !same) {
-            copy_point(hub_xyz, target_xyz);
-        } else if (same) {
-            copy_point(source_xyz, target_xyz);
-        } else {
-            apply_similarity(setup->target_datum, hub_xyz, target_xyz);
-        }
-        break;
+        const std::int32_t result = p.state.code_h == 0 ? 0 : 1000 + p.state.code_h;
+        codes[i] = p.grid_result == kDatumGridFallback ? result + kDatumGridFallback : result;
     }
-
-    // The grids' position: the source's geographic coordinates shifted to
-    // the target datum. Computed before the target is written, so that a
-    // failing grid leaves out as every failure does.
-    double grid_phi = 0;
-    double grid_lambda = 0;
-    std::int32_t grid_result = 0;
-    if (grids != nullptr) {
-        if (source_geocentric) {
-            double source_plh[3];
-            code = geocentric_to_geographic_by(setup->evaluation,
-                                               source_record[LAGETRANS_SEMI_MAJOR],
-                                               source_record[LAGETRANS_SEMI_MINOR], x, y,
-                                               source_z, source_plh);
-            if (code != 0) return code;
-            source_phi = source_plh[0];
-            source_lambda = source_plh[1];
-        }
-        grid_result = grids->shift(grids->grids, source_phi, source_lambda, &grid_phi,
-                                   &grid_lambda);
-        if (grid_result != 0 && grid_result != kDatumGridFallback) return grid_result;
-    }
-    const bool grid_position = grids != nullptr && grid_result == 0;
-
-    if (target_kind == kGeocentricCoordinates && !grid_position) {
-        copy_point(target_xyz, out);
-    } else {
-        // Geographic coordinates and height on the target ellipsoid. On one
-        // and the same Bessel ellipsoid the source's values are exact and
-        // need no round trip through geocentric coordinates.
-        // The fast evaluation keeps the sines and cosines of the point, the
-        // source's or its conversion's, for the target projection.
-        double plh[3];
-        GeographicSines target_sines;
-        const GeographicSines *sines = nullptr;
-        if (source_bessel && target_bessel && same && !source_geocentric) {
-            plh[0] = phi;
-            plh[1] = lambda;
-            plh[2] = h;
-            if (sines_known) sines = &source_sines;
-        } else if (setup->evaluation == kFastEvaluation) {
-            const double a = target_record[LAGETRANS_SEMI_MAJOR];
-            const double b = target_record[LAGETRANS_SEMI_MINOR];
-            if (setup->target_angles) {
-                code = geocentric_to_geographic_fixed_sines(a, b, target_xyz[0], target_xyz[1],
-                                                            target_xyz[2], plh, &target_sines);
-            } else {
-                // The angles are not used then.
-                plh[0] = 0.0;
-                plh[1] = 0.0;
-                code = geocentric_to_height_and_sines(a, b, target_xyz[0], target_xyz[1],
-                                                      target_xyz[2], &plh[2], &target_sines);
-            }
-            if (code != 0) return code;
-            sines = &target_sines;
-        } else {
-            code = geocentric_to_geographic(target_record[LAGETRANS_SEMI_MAJOR],
-                                            target_record[LAGETRANS_SEMI_MINOR], target_xyz[0],
-                                            target_xyz[1], target_xyz[2], plh);
-            if (code != 0) return code;
-        }
-
-        if (target_kind == kGeocentricCoordinates) {
-            // The grids' position with the seven parameters' height.
-            geographic_to_geocentric(target_record[LAGETRANS_SEMI_MAJOR],
-                                     target_record[LAGETRANS_SEMI_MINOR], grid_phi, grid_lambda,
-                                     plh[2], out);
-        } else {
-            third_height_step(&heights, plh[0], plh[1], plh[2], &out[3], &state);
-            if (grid_position) {
-                plh[0] = grid_phi;
-                plh[1] = grid_lambda;
-                sines = nullptr;
-            }
-
-            double tx = 0;
-            double ty = 0;
-            code = geographic_to_target(target_kind, target_record, &target_meridian,
-                                        &setup->target_arc, &setup->target_kernel, zone_number,
-                                        plh[0], plh[1], sines, &tx, &ty);
-            if (code != 0) return code;
-            out[0] = tx;
-            out[1] = ty;
-            out[2] = plh[2];
-        }
-    }
-
-    const std::int32_t result = state.code_h == 0 ? 0 : 1000 + state.code_h;
-    return grid_result == kDatumGridFallback ? result + kDatumGridFallback : result;
 }

@@ -94,4 +94,16 @@ std::int32_t transform_prepared_point(const double *in, double *out,
                                       const HeightModelAccess *model,
                                       const DatumGridAccess *grids);
 
+// transform_prepared_point for count points (1 … kPointBlock,
+// projection/point_block.h) of the same pair and height flags: in holds
+// three values per point, out four, codes one. The block runs each stage
+// of the pipeline over all its points before the next, so that the fast
+// kernels take them four at a time; every point's results are those it
+// has alone.
+void transform_prepared_block(int count, const double *in, double *out, std::int32_t *codes,
+                              const double *source_record, const double *target_record,
+                              std::int32_t zone_number, std::int32_t source_height_flag,
+                              std::int32_t target_height_flag, const PairSetup *setup,
+                              const HeightModelAccess *model, const DatumGridAccess *grids);
+
 #endif

@@ -1,6 +1,6 @@
 // The functions of the maths library for Lanes (lanes.h), lane by lane:
-// the square root, and the sine and cosine, arc tangents, exp(x) − 1 and
-// log(1 + x) of the fast kernels. Each lane's result is that of the same
+// the square root, and the sine and cosine, arc tangents, arc sine,
+// exp(x) − 1 and log(1 + x) of the fast kernels. Each lane's result is that of the same
 // function for its value alone.
 #ifndef LAGETRANS_PROJECTION_LANE_MATH_H
 #define LAGETRANS_PROJECTION_LANE_MATH_H
@@ -29,6 +29,10 @@ inline Lanes lane_atan2(Lanes y, Lanes x) {
 
 inline Lanes lane_atan(Lanes x) {
     return reinterpret_cast<Lanes>(Sleef_atand4_u10avx2(reinterpret_cast<__m256d>(x)));
+}
+
+inline Lanes lane_asin(Lanes x) {
+    return reinterpret_cast<Lanes>(Sleef_asind4_u10avx2(reinterpret_cast<__m256d>(x)));
 }
 
 inline Lanes lane_expm1(Lanes x) {
@@ -63,6 +67,12 @@ inline Lanes lane_atan2(Lanes y, Lanes x) {
 inline Lanes lane_atan(Lanes x) {
     Lanes r;
     for (int k = 0; k < kLanes; ++k) r[k] = std::atan(x[k]);
+    return r;
+}
+
+inline Lanes lane_asin(Lanes x) {
+    Lanes r;
+    for (int k = 0; k < kLanes; ++k) r[k] = std::asin(x[k]);
     return r;
 }
 
