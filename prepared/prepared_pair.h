@@ -40,9 +40,16 @@ struct PreparedPair {
     std::int32_t transform(const double *in, double *out,
                            NanHeight nan_height = NanHeight::as_given) const noexcept;
 
+    // transform for count points (three values in, four out and a code
+    // each), in blocks of the pipeline: the same results.
+    void transform_block(std::size_t count, const double *in, double *out, std::int32_t *codes,
+                         NanHeight nan_height) const noexcept;
+
 private:
     std::int32_t run(const double *in, double *out, std::int32_t source_flag,
                      std::int32_t target_flag) const noexcept;
+    void run_block(int count, const double *in, double *out, std::int32_t *codes,
+                   std::int32_t source_flag, std::int32_t target_flag) const noexcept;
 };
 
 }  // namespace lagetrans::detail

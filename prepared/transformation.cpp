@@ -13,6 +13,7 @@
 #include "grid/grid_choice.h"
 #include "lagetrans/prepared.hpp"
 #include "prepared_pair.h"
+#include "projection/point_block.h"
 
 namespace lagetrans {
 
@@ -91,22 +92,66 @@ std::int32_t PreparedPair::transform(const double *in, double *out,
 
 std::int32_t PreparedPair::run(const double *in, double *out, std::int32_t source_flag,
                                std::int32_t target_flag) const noexcept {
-    std::int32_t result = transform_prepared_point(
-        in, out, source_read.record, target_read.record, target_read.zone_number, source_flag,
-        target_flag, &setup, &model,
-        grids.uses.empty() ? nullptr : &grid_access);
-    // A point that kept the seven parameters' position for want of a grid
-    // carries the mark above the code it has otherwise.
-    const bool fallback = result >= kDatumGridFallback;
-    if (fallback) result -= kDatumGridFallback;
-    // As trans_dll: a result of 0 or less is success, and a point that
-    // failed without a usable position is all zeros.
-    if (result <= 0) return fallback ? kGridFallback : 0;
-    if (result < 1000) {
-        for (int k = 0; k < 4; ++k) out[k] = 0.0;
-        return result;
+    std::int32_t code = 0;
+    run_block(1, in, out, &code, source_flag, target_flag);
+    return code;
+}
+
+void PreparedPair::run_block(int count, const double *in, double *out, std::int32_t *codes,
+                             std::int32_t source_flag, std::int32_t target_flag) const noexcept {
+    transform_prepared_block(count, in, out, codes, source_read.record, target_read.record,
+                             target_read.zone_number, source_flag, target_flag, &setup, &model,
+                             grids.uses.empty() ? nullptr : &grid_access);
+    for (int i = 0; i < count; ++i) {
+        std::int32_t result = codes[i];
+        // A point that kept the seven parameters' position for want of a
+        // grid carries the mark above the code it has otherwise.
+        const bool fallback = result >= kDatumGridFallback;
+        if (fallback) result -= kDatumGridFallback;
+        // As trans_dll: a result of 0 or less is success, and a point that
+        // failed without a usable position is all zeros.
+        if (result <= 0) {
+            codes[i] = fallback ? kGridFallback : 0;
+        } else if (result < 1000) {
+            for (int k = 0; k < 4; ++k) out[4 * i + k] = 0.0;
+            codes[i] = result;
+        } else {
+            codes[i] = fallback ? result + kGridFallback : result;
+        }
     }
-    return fallback ? result + kGridFallback : result;
+}
+
+void PreparedPair::transform_block(std::size_t count, const double *in, double *out,
+                                   std::int32_t *codes, NanHeight nan_height) const noexcept {
+    // Blocks of the pipeline's size; a point whose missing height asks for
+    // other height flags runs alone, with the same results as in a block.
+    double block_in[3 * kPointBlock];
+    double block_out[4 * kPointBlock];
+    std::int32_t block_codes[kPointBlock];
+    std::size_t block_index[kPointBlock];
+    const bool nan_is_missing = nan_height == NanHeight::missing &&
+                                source_limits.kind != kGeocentricCoordinates;
+    std::size_t i = 0;
+    while (i < count) {
+        int n = 0;
+        for (; i < count && n < kPointBlock; ++i) {
+            const double *point = in + 3 * i;
+            if (nan_is_missing && std::isnan(point[2])) {
+                codes[i] = transform(point, out + 4 * i, nan_height);
+                continue;
+            }
+            block_in[3 * n] = point[0];
+            block_in[3 * n + 1] = point[1];
+            block_in[3 * n + 2] = point[2];
+            block_index[n++] = i;
+        }
+        if (n == 0) continue;
+        run_block(n, block_in, block_out, block_codes, source_height_flag, target_height_flag);
+        for (int k = 0; k < n; ++k) {
+            std::copy(block_out + 4 * k, block_out + 4 * k + 4, out + 4 * block_index[k]);
+            codes[block_index[k]] = block_codes[k];
+        }
+    }
 }
 
 }  // namespace detail
@@ -229,9 +274,11 @@ void Transformation::transform(std::size_t count, const double *in, double *out,
                                std::int32_t *codes, unsigned threads, NanHeight nan_height) const {
     const detail::PreparedPair &pair = *pair_;
     run_in_parallel(count, threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::int32_t code = pair.transform(in + 3 * i, out + 4 * i, nan_height);
-            if (codes != nullptr) codes[i] = code;
+        std::int32_t chunk_codes[kPointBlock];
+        for (std::size_t i = begin; i < end; i += kPointBlock) {
+            const std::size_t n = std::min<std::size_t>(kPointBlock, end - i);
+            std::int32_t *c = codes != nullptr ? codes + i : chunk_codes;
+            pair.transform_block(n, in + 3 * i, out + 4 * i, c, nan_height);
         }
     });
 }
@@ -242,15 +289,26 @@ void Transformation::transform(std::size_t count, const double *x, const double 
                                NanHeight nan_height) const {
     const detail::PreparedPair &pair = *pair_;
     run_in_parallel(count, threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const double in[3] = {x[i], y[i], h != nullptr ? h[i] : 0.0};
-            double out[4];
-            const std::int32_t code = pair.transform(in, out, nan_height);
-            if (x_out != nullptr) x_out[i] = out[0];
-            if (y_out != nullptr) y_out[i] = out[1];
-            if (h_out != nullptr) h_out[i] = out[2];
-            if (H_out != nullptr) H_out[i] = out[3];
-            if (codes != nullptr) codes[i] = code;
+        double in[3 * kPointBlock];
+        double out[4 * kPointBlock];
+        std::int32_t block_codes[kPointBlock];
+        for (std::size_t first = begin; first < end; first += kPointBlock) {
+            const std::size_t n = std::min<std::size_t>(kPointBlock, end - first);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = first + k;
+                in[3 * k] = x[i];
+                in[3 * k + 1] = y[i];
+                in[3 * k + 2] = h != nullptr ? h[i] : 0.0;
+            }
+            pair.transform_block(n, in, out, block_codes, nan_height);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = first + k;
+                if (x_out != nullptr) x_out[i] = out[4 * k];
+                if (y_out != nullptr) y_out[i] = out[4 * k + 1];
+                if (h_out != nullptr) h_out[i] = out[4 * k + 2];
+                if (H_out != nullptr) H_out[i] = out[4 * k + 3];
+                if (codes != nullptr) codes[i] = block_codes[k];
+            }
         }
     });
 }

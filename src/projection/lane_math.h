@@ -16,10 +16,25 @@
 // SLEEF's functions of four lanes, within 1 ulp (the u10 family).
 inline Lanes lane_sqrt(Lanes x) { return reinterpret_cast<Lanes>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x))); }
 
+// SLEEF reduces the arguments of the sine and cosine by one method for all
+// lanes, a cheaper one when every lane is small: a lane's result would then
+// depend on its neighbours. Lanes are taken together only when all are
+// well within the cheap method's range (below 15); otherwise each lane
+// alone, in all four lanes.
+constexpr double kSleefSharedReduction = 4.0;
+
 inline void lane_sin_cos(Lanes x, Lanes *sine, Lanes *cosine) {
-    const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(reinterpret_cast<__m256d>(x));
-    *sine = reinterpret_cast<Lanes>(r.x);
-    *cosine = reinterpret_cast<Lanes>(r.y);
+    if (!any_lane(!(lane_fabs(x) < lanes_of(kSleefSharedReduction)))) {
+        const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(reinterpret_cast<__m256d>(x));
+        *sine = reinterpret_cast<Lanes>(r.x);
+        *cosine = reinterpret_cast<Lanes>(r.y);
+        return;
+    }
+    for (int k = 0; k < kLanes; ++k) {
+        const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(_mm256_set1_pd(x[k]));
+        (*sine)[k] = reinterpret_cast<Lanes>(r.x)[0];
+        (*cosine)[k] = reinterpret_cast<Lanes>(r.y)[0];
+    }
 }
 
 inline Lanes lane_atan2(Lanes y, Lanes x) {
