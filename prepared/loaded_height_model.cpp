@@ -1,5 +1,7 @@
 #include "loaded_height_model.h"
 
+#include "projection/point_block.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "core/height_steps.h"
 #include "height/undulation.h"
 #include "lagetrans/prepared.hpp"
+#include "projection/point_block.h"
 
 namespace lagetrans::detail {
 
@@ -103,7 +106,7 @@ LoadedHeightModel::LoadedHeightModel(const std::string &directory, std::int64_t 
 
 HeightModelAccess LoadedHeightModel::access() const noexcept {
     return HeightModelAccess{&LoadedHeightModel::undulation, &LoadedHeightModel::bessel_axes,
-                             this};
+                             this, &LoadedHeightModel::undulation_block};
 }
 
 std::int32_t LoadedHeightModel::bessel_axes(const void *model, double *a_bessel,
@@ -151,6 +154,29 @@ std::int32_t LoadedHeightModel::undulation(const void *model, PipelineEvaluation
     if (code != 0) return code;
     *undulation = undulation_of_cell(values, cell, separation);
     return 0;
+}
+
+void LoadedHeightModel::undulation_block(const void *model, PipelineEvaluation evaluation,
+                                         int count, const double *longitude,
+                                         const double *latitude, const GeographicSines *sines,
+                                         double *undulation, std::int32_t *codes) {
+    const auto *self = static_cast<const LoadedHeightModel *>(model);
+    for (int i = 0; i < count; ++i) {
+        undulation[i] = 0.0;
+        codes[i] = self->header_code_;
+    }
+    if (self->header_code_ != 0 || !self->has_model_) return;
+    GridCell cells[kPointBlock];
+    double separations[kPointBlock];
+    locate_undulation_block(self->model_, evaluation, count, longitude, latitude, sines, cells,
+                            separations, codes);
+    for (int i = 0; i < count; ++i) {
+        if (codes[i] != 0) continue;
+        double values[4];
+        codes[i] = read_grid_cell_held(&LoadedHeightModel::grid_line, self, cells[i], values);
+        if (codes[i] != 0) continue;
+        undulation[i] = undulation_of_cell(values, cells[i], separations[i]);
+    }
 }
 
 }  // namespace lagetrans::detail

@@ -50,6 +50,10 @@ private:
     static std::int32_t undulation(const void *model, PipelineEvaluation evaluation,
                                    double longitude, double latitude,
                                    const GeographicSines *sines, double *undulation);
+    static void undulation_block(const void *model, PipelineEvaluation evaluation, int count,
+                                 const double *longitude, const double *latitude,
+                                 const GeographicSines *sines, double *undulation,
+                                 std::int32_t *codes);
     static std::int32_t bessel_axes(const void *model, double *a_bessel, double *b_bessel);
     static bool grid_line(const void *model, std::int64_t index, GridLineValues *line);
 

@@ -24,7 +24,7 @@ std::int32_t no_bessel_axes(const void *, double *a, double *b) {
     return 1110;
 }
 
-const HeightModelAccess kNoHeightModel = {no_undulation, no_bessel_axes, nullptr};
+const HeightModelAccess kNoHeightModel = {no_undulation, no_bessel_axes, nullptr, nullptr};
 
 }  // namespace
 

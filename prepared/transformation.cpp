@@ -205,6 +205,7 @@ Transformation::Transformation(const Directory &directory, std::int32_t source_l
             is_bessel_ellipsoid(pair->target_read.ellipsoid_name),
             coordinate_kind(pair->source_read.projection_type) == kGeocentricCoordinates,
             kReferenceEvaluation,
+            nullptr,
             nullptr};
         const bool target_geocentric =
             coordinate_kind(pair->target_read.projection_type) == kGeocentricCoordinates;

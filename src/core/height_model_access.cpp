@@ -18,5 +18,5 @@ std::int32_t file_bessel_axes(const void *model, double *a_bessel, double *b_bes
 }  // namespace
 
 HeightModelAccess height_model_files(const char *directory) {
-    return HeightModelAccess{file_undulation, file_bessel_axes, directory};
+    return HeightModelAccess{file_undulation, file_bessel_axes, directory, nullptr};
 }

@@ -25,8 +25,16 @@ struct HeightModelAccess {
     // Semi-axes of the Bessel ellipsoid from the head of the model, as
     // read_bessel_axes gives them: result 0, 1110, 1100, 1027 or 1028.
     std::int32_t (*bessel_axes)(const void *model, double *a_bessel, double *b_bessel);
-    // What the two functions read: here the directory text (8-bit).
+    // What the functions read: here the directory text (8-bit).
     const void *model;
+    // The undulation for count points (at most kPointBlock,
+    // projection/point_block.h) at once, each as undulation gives it
+    // (sines nullptr or one per point); nullptr where the access has none,
+    // and the pipeline asks point by point.
+    void (*undulation_block)(const void *model, PipelineEvaluation evaluation, int count,
+                             const double *longitude, const double *latitude,
+                             const GeographicSines *sines, double *undulation,
+                             std::int32_t *codes);
 };
 
 // The access through the file "hoehe.ini" of directory (8-bit text, ""

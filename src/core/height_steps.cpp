@@ -46,6 +46,10 @@ std::int32_t undulation_at(const HeightContext *context, double lambda, double p
 
 std::int32_t undulation_at_source(const HeightContext *context, double lambda, double phi,
                                   double *n) {
+    if (context->source_undulation != nullptr) {
+        *n = context->source_undulation->undulation;
+        return context->source_undulation->code;
+    }
     return context->model->undulation(context->model->model, context->evaluation, lambda, phi,
                                       context->source_sines, n);
 }
@@ -97,6 +101,11 @@ bool height_steps_read_model(const HeightContext *context, bool target_geocentri
     const bool third = !target_geocentric && !normal_in && context->target_bessel &&
                        !(source_bessel && !source_geocentric);
     return first || iteration || second || third;
+}
+
+bool first_height_step_reads_model(const HeightContext *context) {
+    if (context->source_geocentric || !context->source_bessel) return false;
+    return context->source_height_flag == -1 || context->target_height_flag == -1;
 }
 
 void first_height_step(const HeightContext *context, double phi, double lambda, double *h,

@@ -15,6 +15,13 @@
 #include "core/evaluation.h"
 #include "core/height_model_access.h"
 
+// The undulation at the source point, where the pipeline found it before
+// the first height step (for a block of points at once).
+struct SourceUndulation {
+    double undulation;
+    std::int32_t code;
+};
+
 // What the height steps know of the two systems.
 struct HeightContext {
     const HeightModelAccess *model;   // the height model: "hoehe.ini" or held in memory
@@ -28,6 +35,9 @@ struct HeightContext {
     // where the fast evaluation has them (else nullptr), for the
     // undulation at the source point.
     const GeographicSines *source_sines;
+    // The undulation at the source point as the model gives it there, where
+    // the caller has it, else nullptr (the first step asks the model).
+    const SourceUndulation *source_undulation;
 };
 
 // Working values of one transformation; start with all zero.
@@ -52,6 +62,9 @@ bool height_steps_read_model(const HeightContext *context, bool target_geocentri
 // Result 0, 1110 (cannot open), 1100 (key unreadable, or end of file),
 // 1027 / 1028 (first / second line unreadable or not greater than 0).
 std::int32_t read_bessel_axes(const char *directory, double *a_bessel, double *b_bessel);
+
+// Whether the first height step reads the undulation at the source point.
+bool first_height_step_reads_model(const HeightContext *context);
 
 // First height step, at the source point (phi, lambda, radians): a normal
 // height *h of a Bessel source becomes ellipsoidal; for an ellipsoidal

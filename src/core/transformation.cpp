@@ -57,6 +57,10 @@ struct PointWork {
     double lambda;
     GeographicSines source_sines;
     bool sines_known;
+    // The undulation at the source point, where the block found it before
+    // the first height step.
+    SourceUndulation source_undulation;
+    bool undulation_known;
     HeightState state;
     double target_xyz[3];  // geocentric, in the target datum
     double grid_phi;       // the grids' position, radians
@@ -159,6 +163,56 @@ void source_to_geographic(const PairSetup *setup, const double *record, int coun
     }
 }
 
+// The fast evaluation takes the sines and cosines of each source point
+// once (from its kernel, where that gives them), for its geocentric
+// coordinates, the undulation there and a target on the same ellipsoid;
+// and the undulation at the source points for the whole block, where the
+// first height step needs it and the model can give a block.
+void source_sines_and_undulation(const PairSetup *setup, std::int32_t source_height_flag,
+                                 std::int32_t target_height_flag, const HeightModelAccess *model,
+                                 int count, PointWork *points) {
+    if (setup->source_kind == kGeocentricCoordinates) return;
+    for (int i = 0; i < count; ++i) {
+        PointWork &p = points[i];
+        if (p.code != 0 || p.sines_known) continue;
+        p.source_sines = {std::sin(p.phi), std::cos(p.phi), std::sin(p.lambda),
+                          std::cos(p.lambda)};
+        p.sines_known = true;
+    }
+    const HeightContext heights = {model,
+                                   source_height_flag,
+                                   target_height_flag,
+                                   setup->source_bessel,
+                                   setup->target_bessel,
+                                   false,
+                                   setup->evaluation,
+                                   nullptr,
+                                   nullptr};
+    if (model->undulation_block == nullptr || !first_height_step_reads_model(&heights)) return;
+    double longitude[kPointBlock];
+    double latitude[kPointBlock];
+    GeographicSines sines[kPointBlock];
+    double undulation[kPointBlock];
+    std::int32_t codes[kPointBlock];
+    int asked[kPointBlock];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (points[i].code != 0) continue;
+        longitude[n] = points[i].lambda;
+        latitude[n] = points[i].phi;
+        sines[n] = points[i].source_sines;
+        asked[n++] = i;
+    }
+    if (n == 0) return;
+    model->undulation_block(model->model, setup->evaluation, n, longitude, latitude, sines,
+                            undulation, codes);
+    for (int k = 0; k < n; ++k) {
+        PointWork &p = points[asked[k]];
+        p.source_undulation = {undulation[k], codes[k]};
+        p.undulation_known = true;
+    }
+}
+
 // The datum and height steps of one point, from its geographic (or
 // geocentric) source coordinates to its geocentric coordinates in the
 // target datum, and the grids' position; p->code on failure.
@@ -176,15 +230,6 @@ void datum_and_height_steps(const PairSetup *setup, const double *source_record,
     double source_phi = p->phi;
     double source_lambda = p->lambda;
 
-    // The fast evaluation takes the sines and cosines of the source point
-    // once (from its kernel, where that gives them), for its geocentric
-    // coordinates, the undulation there and a target on the same ellipsoid.
-    if (setup->evaluation == kFastEvaluation && !source_geocentric && !p->sines_known) {
-        p->source_sines = {std::sin(p->phi), std::cos(p->phi), std::sin(p->lambda),
-                           std::cos(p->lambda)};
-        p->sines_known = true;
-    }
-
     const HeightContext heights = {model,
                                    source_height_flag,
                                    target_height_flag,
@@ -192,7 +237,8 @@ void datum_and_height_steps(const PairSetup *setup, const double *source_record,
                                    target_bessel,
                                    source_geocentric,
                                    setup->evaluation,
-                                   p->sines_known ? &p->source_sines : nullptr};
+                                   p->sines_known ? &p->source_sines : nullptr,
+                                   p->undulation_known ? &p->source_undulation : nullptr};
     HeightState &state = p->state;
     first_height_step(&heights, p->phi, p->lambda, &p->h, &out[3], &state);
 
@@ -562,6 +608,7 @@ void transform_prepared_block(int count, const double *in, double *out, std::int
         p.phi = 0;
         p.lambda = 0;
         p.sines_known = false;
+        p.undulation_known = false;
         p.state = {0, 0, 0.0, 0.0, 0.0};
         p.grid_result = 0;
         p.zone = 0;
@@ -581,6 +628,10 @@ void transform_prepared_block(int count, const double *in, double *out, std::int
     }
 
     source_to_geographic(setup, source_record, count, points);
+    if (setup->evaluation == kFastEvaluation) {
+        source_sines_and_undulation(setup, source_height_flag, target_height_flag, model, count,
+                                    points);
+    }
     for (int i = 0; i < count; ++i) {
         if (points[i].code != 0) continue;
         datum_and_height_steps(setup, source_record, source_height_flag, target_height_flag,
@@ -595,6 +646,7 @@ void transform_prepared_block(int count, const double *in, double *out, std::int
                                    setup->target_bessel,
                                    setup->source_kind == kGeocentricCoordinates,
                                    setup->evaluation,
+                                   nullptr,
                                    nullptr};
     geographic_to_target(setup, target_record, zone_number, &heights, grids, count, points,
                          out);

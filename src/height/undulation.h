@@ -35,6 +35,14 @@ std::int32_t locate_undulation(const HeightModel &model, PipelineEvaluation eval
                                double longitude, double latitude, const GeographicSines *sines,
                                GridCell *cell, double *separation);
 
+// locate_undulation for count points (at most kPointBlock,
+// projection/point_block.h); sines nullptr or one per point. The fast
+// evaluation converts the block's points together.
+void locate_undulation_block(const HeightModel &model, PipelineEvaluation evaluation, int count,
+                             const double *longitude, const double *latitude,
+                             const GeographicSines *sines, GridCell *cells, double *separations,
+                             std::int32_t *codes);
+
 // The undulation from the four values of the point's cell (lower left,
 // lower right, upper left, upper right): the interpolated absolute value
 // less the fundamental-point term, metres.

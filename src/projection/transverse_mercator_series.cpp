@@ -68,7 +68,7 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
     evaluate_rows(kBeta, n, series->beta);
     evaluate_rows(kDelta, n, series->delta);
     series->origin_northing = 0.0;
-    double origin[2];
+    double origin[2] = {0.0, 0.0};
     krueger_forward(series, phi0, 0.0, origin);
     series->origin_northing = origin[1];
 }

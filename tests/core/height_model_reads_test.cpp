@@ -65,7 +65,7 @@ TEST(HeightModelReads, ThePredicateCoversEveryReadOfThePipeline) {
                                  t.ellipsoid, t.target_record.data(), kReferenceEvaluation,
                                  &setup);
                     Reads reads;
-                    const HeightModelAccess model = {counted_undulation, counted_axes, &reads};
+                    const HeightModelAccess model = {counted_undulation, counted_axes, &reads, nullptr};
                     double in[3] = {52.0, 13.0, 100.0};
                     if (std::strcmp(s.type, "Geozentrisch") == 0) {
                         double xyz[3];
@@ -88,6 +88,7 @@ TEST(HeightModelReads, ThePredicateCoversEveryReadOfThePipeline) {
                         is_bessel_ellipsoid(t.ellipsoid),
                         std::strcmp(s.type, "Geozentrisch") == 0,
                         kReferenceEvaluation,
+                        nullptr,
                         nullptr};
                     const bool named = height_steps_read_model(
                         &context, std::strcmp(t.type, "Geozentrisch") == 0);
