@@ -6,11 +6,18 @@
 #ifndef LAGETRANS_PROJECTION_CLENSHAW_SUM_H
 #define LAGETRANS_PROJECTION_CLENSHAW_SUM_H
 
+#include "projection/lanes.h"
+
+// Internal linkage: the kernels are compiled once for each instruction set
+// (lane_target.h), and each compilation must keep its own copies of these
+// functions rather than share one with another.
+namespace {
+
 // Σ_(j=1…count) c[j−1]·sin(2jx) for sin 2x and cos 2x. The recurrence
 // b_j = c_j + 2·cos 2x·b_(j+1) − b_(j+2) runs from the highest term down,
 // the small terms first; the sum is sin 2x·b_1.
-template <typename Real>
-inline Real clenshaw_sine_sum(const double *c, int count, Real sin_2x, Real cos_2x) {
+template <typename Coefficient, typename Real>
+inline Real clenshaw_sine_sum(const Coefficient *c, int count, Real sin_2x, Real cos_2x) {
     const Real two_cos = 2.0 * cos_2x;
     Real b1 = Real{};
     Real b2 = Real{};
@@ -46,10 +53,13 @@ inline void clenshaw_complex_sine_sum(const double *c, int count, Real sin_r, Re
 }
 
 // A polynomial Σ_(k=0…degree) p[k]·x^k by Horner's rule.
-inline double horner(const double *p, int degree, double x) {
-    double sum = p[degree];
+template <typename Real>
+inline Real horner(const double *p, int degree, Real x) {
+    Real sum = real_like(p[degree], x);
     for (int k = degree - 1; k >= 0; --k) sum = sum * x + p[k];
     return sum;
 }
+
+}  // namespace
 
 #endif

@@ -14,17 +14,21 @@
 #ifndef LAGETRANS_PROJECTION_GEODESIC_SERIES_H
 #define LAGETRANS_PROJECTION_GEODESIC_SERIES_H
 
+
 constexpr int kGeodesicOrder = 6;
 
 // The series of one ε: A1, C1, C1' of the length, A3, C3 of the longitude
-// (C3 has kGeodesicOrder − 1 terms).
-struct GeodesicCoefficients {
-    double a1;
-    double c1[kGeodesicOrder];
-    double c1_reverse[kGeodesicOrder];
-    double a3;
-    double c3[kGeodesicOrder - 1];
+// (C3 has kGeodesicOrder − 1 terms); Real is double, or Lanes (lanes.h)
+// for four geodesics.
+template <typename Real>
+struct GeodesicCoefficientsOf {
+    Real a1;
+    Real c1[kGeodesicOrder];
+    Real c1_reverse[kGeodesicOrder];
+    Real a3;
+    Real c3[kGeodesicOrder - 1];
 };
+using GeodesicCoefficients = GeodesicCoefficientsOf<double>;
 
 // What depends on the ellipsoid alone, taken once per system.
 struct GeodesicEllipsoid {
@@ -39,11 +43,7 @@ struct GeodesicEllipsoid {
 
 void prepare_geodesic_ellipsoid(double a, double b, GeodesicEllipsoid *ellipsoid);
 
-// ε of the geodesic whose equatorial azimuth has cos²α0 = cos2_alpha0.
-double geodesic_epsilon(const GeodesicEllipsoid *ellipsoid, double cos2_alpha0);
-
-// The series at ε. With_longitude false leaves a3 and c3 unset.
-void geodesic_coefficients(const GeodesicEllipsoid *ellipsoid, double epsilon,
-                           bool with_longitude, GeodesicCoefficients *coefficients);
+// geodesic_epsilon and geodesic_coefficients, the series of one geodesic:
+// geodesic_coefficients.h.
 
 #endif

@@ -1,7 +1,7 @@
 // The functions of the maths library for Lanes (lanes.h), lane by lane:
 // the square root, and the sine and cosine, arc tangents, arc sine,
-// exp(x) − 1 and log(1 + x) of the fast kernels. Each lane's result is that of the same
-// function for its value alone.
+// exp(x) − 1 and log(1 + x) of the fast kernels. Each lane's result is
+// that of the same function for its value alone.
 #ifndef LAGETRANS_PROJECTION_LANE_MATH_H
 #define LAGETRANS_PROJECTION_LANE_MATH_H
 
@@ -12,9 +12,21 @@
 #if defined(LAGETRANS_LANES_SLEEF)
 #include <immintrin.h>
 #include <sleef.h>
+#endif
 
+// Internal linkage: the kernels are compiled once for each instruction set
+// (lane_target.h), and each compilation must keep its own copies of these
+// functions rather than share one with another.
+namespace {
+
+// The square root of one double, for code written for double and Lanes.
+inline double lane_sqrt(double x) { return std::sqrt(x); }
+
+#if defined(LAGETRANS_LANES_SLEEF)
 // SLEEF's functions of four lanes, within 1 ulp (the u10 family).
-inline Lanes lane_sqrt(Lanes x) { return reinterpret_cast<Lanes>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x))); }
+inline Lanes lane_sqrt(Lanes x) {
+    return reinterpret_cast<Lanes>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x)));
+}
 
 // SLEEF reduces the arguments of the sine and cosine by one method for all
 // lanes, a cheaper one when every lane is small: a lane's result would then
@@ -104,4 +116,7 @@ inline Lanes lane_log1p(Lanes x) {
 }
 
 #endif
+
+}  // namespace
+
 #endif

@@ -18,7 +18,16 @@ constexpr int kLanes = 4;
 typedef double Lanes __attribute__((vector_size(32)));
 typedef std::int64_t LaneMask __attribute__((vector_size(32)));
 
+// Internal linkage: the kernels are compiled once for each instruction set
+// (lane_target.h), and each compilation must keep its own copies of these
+// functions rather than share one with another.
+namespace {
+
 inline Lanes lanes_of(double value) { return Lanes{value, value, value, value}; }
+
+// value as a Real like like (double or Lanes), for code written for both.
+inline double real_like(double value, double) { return value; }
+inline Lanes real_like(double value, Lanes) { return lanes_of(value); }
 
 // The lanes from count (1 … kLanes) values; the lanes beyond count repeat
 // the first value, a point that the kernel can compute.
@@ -64,5 +73,7 @@ inline LaneMask lane_finite(Lanes x) { return (x - x) == lanes_of(0.0); }
 inline bool any_lane(LaneMask mask) {
     return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
 }
+
+}  // namespace
 
 #endif

@@ -7,6 +7,11 @@
 
 #include "projection/lanes.h"
 
+// Internal linkage: the kernels are compiled once for each instruction set
+// (lane_target.h), and each compilation must keep its own copies of these
+// functions rather than share one with another.
+namespace {
+
 // The angles (radians) for which the series to the seventh power serve:
 // the first term left out is below 1e-19 of the value.
 constexpr double kSmallAngle = 0.02;
@@ -55,5 +60,7 @@ inline LaneMask rotate_lanes_by_small_angle(Lanes sin_x, Lanes cos_x, Lanes s, L
     *cos_sum = cos_x * cos_s - sin_x * sin_s;
     return small;
 }
+
+}  // namespace
 
 #endif

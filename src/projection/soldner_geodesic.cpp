@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "projection/clenshaw_sum.h"
+#include "projection/geodesic_coefficients.h"
 #include "projection/small_angle.h"
 
 namespace {
