@@ -121,13 +121,7 @@ void source_to_geographic(const PairSetup *setup, const double *record, int coun
     if (kernel->projection == kKruegerProjection) {
         krueger_inverse_block(&kernel->krueger, count, u, v, phi, l, sines, codes);
     } else if (kernel->projection == kGeodesicSoldner) {
-        for (int i = 0; i < count; ++i) {
-            double pair[2];
-            codes[i] = soldner_geodesic_inverse_sines(&kernel->soldner, u[i], v[i], pair,
-                                                      &sines[i]);
-            phi[i] = pair[0];
-            l[i] = pair[1];
-        }
+        soldner_inverse_block(&kernel->soldner, count, u, v, phi, l, sines, codes);
     }
     for (int i = 0; i < count; ++i) {
         PointWork &p = points[i];
@@ -398,10 +392,13 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
     const double b = target_record[LAGETRANS_SEMI_MINOR];
     const double phi_origin = target_record[LAGETRANS_ORIGIN_LAT];
 
-    // Krüger's series take tan φ and the sines of l, gathered for the block.
+    // The fast kernels' input, gathered for the block: tan φ and the sines
+    // of l for Krüger's series, φ and l for Soldner.
     double tan_phi[kPointBlock];
     double sin_l[kPointBlock];
     double cos_l[kPointBlock];
+    double soldner_phi[kPointBlock];
+    double soldner_l[kPointBlock];
     int projected[kPointBlock];
     int projections = 0;
     for (int i = 0; i < count; ++i) {
@@ -433,13 +430,17 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
             continue;
         }
         if (kind == kSoldnerCoordinates) {
-            p.code = kernel->projection == kGeodesicSoldner
-                         ? soldner_geodesic_forward(&kernel->soldner, phi,
-                                                    lambda - meridian->lambda0, pair)
-                         : geographic_to_soldner_at(&setup->target_arc, a, b, phi, lambda,
-                                                    phi_origin, meridian->lambda0, pair,
-                                                    kAngleTolerance, kLengthTolerance,
-                                                    kSeriesTolerance);
+            if (kernel->projection == kGeodesicSoldner) {
+                // Gathered for the block, as for Krüger's series.
+                const int k = projections++;
+                projected[k] = i;
+                soldner_phi[k] = phi;
+                soldner_l[k] = lambda - meridian->lambda0;
+                continue;
+            }
+            p.code = geographic_to_soldner_at(&setup->target_arc, a, b, phi, lambda, phi_origin,
+                                              meridian->lambda0, pair, kAngleTolerance,
+                                              kLengthTolerance, kSeriesTolerance);
             if (p.code != 0) continue;
             double x = pair[1];
             double y = pair[0];
@@ -490,16 +491,23 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
     double easting[kPointBlock];
     double northing[kPointBlock];
     std::int32_t codes[kPointBlock];
-    krueger_forward_block(&kernel->krueger, projections, tan_phi, sin_l, cos_l, easting,
-                          northing, codes);
+    if (kind == kSoldnerCoordinates) {
+        soldner_forward_block(&kernel->soldner, projections, soldner_phi, soldner_l, easting,
+                              northing, codes);
+    } else {
+        krueger_forward_block(&kernel->krueger, projections, tan_phi, sin_l, cos_l, easting,
+                              northing, codes);
+    }
     for (int k = 0; k < projections; ++k) {
         PointWork &p = points[projected[k]];
         p.code = codes[k];
         if (p.code != 0) continue;
         double *point_out = &out[4 * projected[k]];
-        double x = 0;
-        double y = 0;
-        gauss_krueger_target_plane(target_record, p.zone, easting[k], northing[k], &x, &y);
+        double x = northing[k];
+        double y = easting[k];
+        if (kind == kGaussKruegerCoordinates) {
+            gauss_krueger_target_plane(target_record, p.zone, easting[k], northing[k], &x, &y);
+        }
         restore_plane_coordinates(target_record, &x, &y);
         point_out[0] = x;
         point_out[1] = y;

@@ -22,6 +22,13 @@
 #include "projection/geodesic_series.h"
 #include "projection/point_sines.h"
 
+// Codes of the projections for a point that gives no finite result: the
+// forward, and the inverse's footpoint and arc (the reference's codes of
+// those steps).
+constexpr std::int32_t kSoldnerForwardFailed = 403;
+constexpr std::int32_t kSoldnerFootpointFailed = 203;
+constexpr std::int32_t kSoldnerArcFailed = 206;
+
 struct SoldnerSeries {
     GeodesicEllipsoid ellipsoid;
     double meridian_factor;   // b·A1(n): the meridian arc per unit of its series
@@ -48,5 +55,17 @@ std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, dou
 // (within rounding of those of out's angles).
 std::int32_t soldner_geodesic_inverse_sines(const SoldnerSeries *series, double y, double x,
                                             double *out, PointSines *sines);
+
+// soldner_geodesic_forward for count points (at most kPointBlock,
+// point_block.h): the ordinate, abscissa and code of each; the results of a
+// failed point are not numbers.
+void soldner_forward_block(const SoldnerSeries *series, int count, const double *phi,
+                           const double *l, double *y, double *x, std::int32_t *codes);
+
+// soldner_geodesic_inverse_sines for count points; the sines of a failed
+// point are not written.
+void soldner_inverse_block(const SoldnerSeries *series, int count, const double *y,
+                           const double *x, double *phi, double *l, PointSines *sines,
+                           std::int32_t *codes);
 
 #endif

@@ -11,6 +11,7 @@
 
 #include "core/geocentric_fixed_steps.h"
 #include "projection/point_block.h"
+#include "projection/soldner_geodesic.h"
 #include "projection/transverse_mercator_series.h"
 
 namespace {
@@ -81,6 +82,46 @@ TEST(PointBlocks, KruegerPointsKeepTheirBitsBesideAnyOther) {
                 }
                 EXPECT_TRUE(same_bits(&e1, &easting[i], sizeof e1)) << i;
                 EXPECT_TRUE(same_bits(&n1, &northing[i], sizeof n1)) << i;
+            }
+        }
+    }
+}
+
+TEST(PointBlocks, SoldnerPointsKeepTheirBitsBesideAnyOther) {
+    SoldnerSeries series;
+    prepare_soldner_series(kBesselA, kBesselB, 0.9148, &series);
+    for (double stranger : {3e8, 1e25, kNan}) {
+        for (const std::vector<double> &x : blocks_with(stranger, -90000.0, 97.0)) {
+            std::vector<double> y(kPointBlock);
+            std::vector<double> phi_in(kPointBlock);
+            std::vector<double> l_in(kPointBlock);
+            for (int i = 0; i < kPointBlock; ++i) {
+                y[i] = -70000.0 + 9000.0 * i;
+                phi_in[i] = 0.9148 + x[i] * 1.5e-7;  // strangers: far, and huge
+                l_in[i] = y[i] * 1.5e-7;
+            }
+            double phi[kPointBlock], l[kPointBlock], north[kPointBlock], east[kPointBlock];
+            PointSines sines[kPointBlock];
+            std::int32_t codes[kPointBlock], forward_codes[kPointBlock];
+            soldner_inverse_block(&series, kPointBlock, y.data(), x.data(), phi, l, sines, codes);
+            soldner_forward_block(&series, kPointBlock, phi_in.data(), l_in.data(), east, north,
+                                  forward_codes);
+            for (int i = 0; i < kPointBlock; ++i) {
+                double phi1, l1, east1, north1;
+                PointSines sines1;
+                std::int32_t code1, forward_code1;
+                soldner_inverse_block(&series, 1, &y[i], &x[i], &phi1, &l1, &sines1, &code1);
+                soldner_forward_block(&series, 1, &phi_in[i], &l_in[i], &east1, &north1,
+                                      &forward_code1);
+                ASSERT_EQ(code1, codes[i]) << i;
+                ASSERT_EQ(forward_code1, forward_codes[i]) << i;
+                if (code1 == 0) {
+                    EXPECT_TRUE(same_bits(&phi1, &phi[i], sizeof phi1)) << i;
+                    EXPECT_TRUE(same_bits(&l1, &l[i], sizeof l1)) << i;
+                    EXPECT_TRUE(same_bits(&sines1, &sines[i], sizeof sines1)) << i;
+                }
+                EXPECT_TRUE(same_bits(&east1, &east[i], sizeof east1)) << i;
+                EXPECT_TRUE(same_bits(&north1, &north[i], sizeof north1)) << i;
             }
         }
     }
