@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/geocentric_terms.h"
 #include "lagetrans.h"
 
 namespace {
@@ -64,31 +65,7 @@ void prepare_similarity(const DatumParameters &s, PreparedSimilarity *prepared) 
 }
 
 void apply_similarity(const PreparedSimilarity &prepared, const double *p, double *p_out) {
-    const DatumParameters &s = prepared.parameters;
-    const double(*r)[3] = prepared.rotation;
-    // First stage: P1 = T + m R (P - C).
-    const double d[3] = {p[0] - s.ref_x, p[1] - s.ref_y, p[2] - s.ref_z};
-    const double t[3] = {s.tx, s.ty, s.tz};
-    double p1[3];
-    for (int i = 0; i < 3; ++i) {
-        p1[i] = t[i] + s.scale * (r[i][0] * d[0] + r[i][1] * d[1] + r[i][2] * d[2]);
-    }
-    if (!prepared.second_stage) {
-        p_out[0] = p1[0];
-        p_out[1] = p1[1];
-        p_out[2] = p1[2];
-        return;
-    }
-
-    // Second stage, the exact inverse of P1 = Tz + mz Rz (P' - Cz):
-    // P' = Cz + (1 / mz) Rz^T (P1 - Tz). It leads out of the intermediate
-    // system into the system of the result.
-    const double(*rz)[3] = prepared.inter_rotation;
-    const double e[3] = {p1[0] - s.inter_tx, p1[1] - s.inter_ty, p1[2] - s.inter_tz};
-    const double cz[3] = {s.inter_ref_x, s.inter_ref_y, s.inter_ref_z};
-    for (int i = 0; i < 3; ++i) {
-        p_out[i] = cz[i] + (1.0 / s.inter_scale) * (rz[0][i] * e[0] + rz[1][i] * e[1] + rz[2][i] * e[2]);
-    }
+    similarity_of(prepared, p, p_out);
 }
 
 void similarity_transform(const DatumParameters &s, const double *p, double *p_out) {

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/angle_units.h"
+#include "core/geocentric_lanes.h"
+#include "core/geocentric_terms.h"
+#include "projection/lane_target.h"
 
 namespace {
 
@@ -20,14 +23,18 @@ void geographic_to_geocentric(double a, double b, double phi, double lambda, dou
 
 void geographic_to_geocentric_sines(double a, double b, const GeographicSines *sines, double h,
                                     double *xyz) {
-    // e^2 = 1 - b^2/a^2, the first eccentricity squared.
-    const double e2 = 1.0 - ((b / a) * b) / a;
-    // W = sqrt(1 - e^2 sin^2 phi); a / W is the prime-vertical radius N.
-    const double w = std::sqrt(1.0 - e2 * sines->sin_phi * sines->sin_phi);
-    xyz[0] = (a / w + h) * sines->cos_phi * sines->cos_lambda;
-    xyz[1] = (a / w + h) * sines->cos_phi * sines->sin_lambda;
-    // N (1 - e^2) = (b^2 / a) / W.
-    xyz[2] = (((b / a) * b) / w + h) * sines->sin_phi;
+    geocentric_of(a, b, sines->sin_phi, sines->cos_phi, sines->sin_lambda, sines->cos_lambda, h,
+                  xyz);
+}
+
+void geographic_to_geocentric_block(double a, double b, int count, const GeographicSines *sines,
+                                    const double *h, const PreparedSimilarity *similarity,
+                                    double *xyz, double *shifted) {
+    if (lane_target() == kAvx2Lanes) {
+        lanes_avx2::geocentric_block(a, b, count, sines, h, similarity, xyz, shifted);
+    } else {
+        lanes_baseline::geocentric_block(a, b, count, sines, h, similarity, xyz, shifted);
+    }
 }
 
 std::int32_t geocentric_to_geographic(double a, double b, double x, double y, double z,

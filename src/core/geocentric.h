@@ -27,6 +27,16 @@ void geographic_to_geocentric_sines(double a, double b, const GeographicSines *s
 
 // Fixed-point iteration of at most 20 passes. On success (result 0) plh
 // receives phi, lambda, h; on 90 (no convergence) plh is not written.
+struct PreparedSimilarity;
+
+// geographic_to_geocentric_sines for count points (at most kPointBlock,
+// projection/point_block.h), four at a time: sines and h one per point, xyz
+// three per point; where similarity is not nullptr, shifted receives each
+// point moved by it, as apply_similarity (datum_shift.h) moves it.
+void geographic_to_geocentric_block(double a, double b, int count, const GeographicSines *sines,
+                                    const double *h, const PreparedSimilarity *similarity,
+                                    double *xyz, double *shifted);
+
 std::int32_t geocentric_to_geographic(double a, double b, double x, double y, double z,
                                       double *plh);
 

@@ -61,6 +61,11 @@ struct PointWork {
     // the first height step.
     SourceUndulation source_undulation;
     bool undulation_known;
+    // The first pass's geocentric coordinates and their move into the
+    // Bessel datum, where the block computed them.
+    bool first_pass_known;
+    double first_source_xyz[3];
+    double first_hub_xyz[3];
     HeightState state;
     double target_xyz[3];  // geocentric, in the target datum
     double grid_phi;       // the grids' position, radians
@@ -210,6 +215,79 @@ void source_sines_and_undulation(const PairSetup *setup, std::int32_t source_hei
 // The datum and height steps of one point, from its geographic (or
 // geocentric) source coordinates to its geocentric coordinates in the
 // target datum, and the grids' position; p->code on failure.
+// What the height steps know of the pair and of the point p.
+HeightContext height_context_of(const PairSetup *setup, std::int32_t source_height_flag,
+                                std::int32_t target_height_flag, const HeightModelAccess *model,
+                                const PointWork *p) {
+    return {model,
+            source_height_flag,
+            target_height_flag,
+            setup->source_bessel,
+            setup->target_bessel,
+            setup->source_kind == kGeocentricCoordinates,
+            setup->evaluation,
+            p->sines_known ? &p->source_sines : nullptr,
+            p->undulation_known ? &p->source_undulation : nullptr};
+}
+
+// Whether the pipeline needs the source point's geocentric coordinates: not
+// on one and the same Bessel ellipsoid with a target that is not
+// geocentric, where the source's geographic coordinates serve
+// (target_geographic) and no iteration runs.
+bool source_xyz_needed(const PairSetup *setup) {
+    const bool from_source = setup->source_bessel && setup->target_bessel &&
+                             setup->same_ellipsoid &&
+                             setup->source_kind != kGeocentricCoordinates;
+    return !from_source || setup->target_kind == kGeocentricCoordinates;
+}
+
+// The first height step of the block's points; then, in the fast
+// evaluation, the geocentric coordinates of the first pass (and their
+// move into the Bessel datum) for the whole block.
+void first_height_steps(const PairSetup *setup, const double *source_record,
+                        std::int32_t source_height_flag, std::int32_t target_height_flag,
+                        const HeightModelAccess *model, int count, PointWork *points,
+                        double *out) {
+    for (int i = 0; i < count; ++i) {
+        PointWork &p = points[i];
+        if (p.code != 0) continue;
+        const HeightContext heights =
+            height_context_of(setup, source_height_flag, target_height_flag, model, &p);
+        first_height_step(&heights, p.phi, p.lambda, &p.h, &out[4 * i + 3], &p.state);
+    }
+    if (setup->evaluation != kFastEvaluation || setup->source_kind == kGeocentricCoordinates ||
+        !source_xyz_needed(setup)) {
+        return;
+    }
+    GeographicSines sines[kPointBlock];
+    double h[kPointBlock];
+    int asked[kPointBlock];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (points[i].code != 0 || !points[i].sines_known) continue;
+        sines[n] = points[i].source_sines;
+        h[n] = points[i].h;
+        asked[n++] = i;
+    }
+    if (n == 0) return;
+    double xyz[3 * kPointBlock];
+    double hub[3 * kPointBlock];
+    geographic_to_geocentric_block(source_record[LAGETRANS_SEMI_MAJOR],
+                                   source_record[LAGETRANS_SEMI_MINOR], n, sines, h,
+                                   setup->source_bessel ? nullptr : &setup->source_datum, xyz,
+                                   hub);
+    for (int k = 0; k < n; ++k) {
+        PointWork &p = points[asked[k]];
+        copy_point(&xyz[3 * k], p.first_source_xyz);
+        if (!setup->source_bessel) copy_point(&hub[3 * k], p.first_hub_xyz);
+        p.first_pass_known = true;
+    }
+}
+
+// The datum and height steps of one point after the first height step,
+// from its geographic (or geocentric) source coordinates to its geocentric
+// coordinates in the target datum, and the grids' position; p->code on
+// failure.
 void datum_and_height_steps(const PairSetup *setup, const double *source_record,
                             std::int32_t source_height_flag, std::int32_t target_height_flag,
                             const HeightModelAccess *model, const DatumGridAccess *grids,
@@ -219,28 +297,27 @@ void datum_and_height_steps(const PairSetup *setup, const double *source_record,
     const bool target_bessel = setup->target_bessel;
     const bool same = setup->same_ellipsoid;
     const CoordinateKind target_kind = setup->target_kind;
+    const bool xyz_needed = source_xyz_needed(setup);
     // Where the grids take the point from: the source's own coordinates,
     // before the height steps move phi and lambda.
     double source_phi = p->phi;
     double source_lambda = p->lambda;
 
-    const HeightContext heights = {model,
-                                   source_height_flag,
-                                   target_height_flag,
-                                   source_bessel,
-                                   target_bessel,
-                                   source_geocentric,
-                                   setup->evaluation,
-                                   p->sines_known ? &p->source_sines : nullptr,
-                                   p->undulation_known ? &p->source_undulation : nullptr};
+    const HeightContext heights =
+        height_context_of(setup, source_height_flag, target_height_flag, model, p);
     HeightState &state = p->state;
-    first_height_step(&heights, p->phi, p->lambda, &p->h, &out[3], &state);
 
+    // The first pass may find its coordinates computed for the block.
+    bool first_pass = p->first_pass_known;
     for (;;) {
         start_height_pass(&heights, p->phi, p->lambda, &p->h, &state);
 
-        double source_xyz[3];
-        if (source_geocentric) {
+        double source_xyz[3] = {0.0, 0.0, 0.0};
+        if (!xyz_needed) {
+            // Not used (source_xyz_needed).
+        } else if (first_pass) {
+            copy_point(p->first_source_xyz, source_xyz);
+        } else if (source_geocentric) {
             source_xyz[0] = p->x;
             source_xyz[1] = p->y;
             source_xyz[2] = p->h;
@@ -267,9 +344,12 @@ void datum_and_height_steps(const PairSetup *setup, const double *source_record,
         double hub_xyz[3];
         if (source_bessel) {
             copy_point(source_xyz, hub_xyz);
+        } else if (first_pass) {
+            copy_point(p->first_hub_xyz, hub_xyz);
         } else {
             apply_similarity(setup->source_datum, source_xyz, hub_xyz);
         }
+        first_pass = false;
 
         if (second_height_step_runs(&heights, &state)) {
             bool repeat = false;
@@ -617,6 +697,7 @@ void transform_prepared_block(int count, const double *in, double *out, std::int
         p.lambda = 0;
         p.sines_known = false;
         p.undulation_known = false;
+        p.first_pass_known = false;
         p.state = {0, 0, 0.0, 0.0, 0.0};
         p.grid_result = 0;
         p.zone = 0;
@@ -640,6 +721,8 @@ void transform_prepared_block(int count, const double *in, double *out, std::int
         source_sines_and_undulation(setup, source_height_flag, target_height_flag, model, count,
                                     points);
     }
+    first_height_steps(setup, source_record, source_height_flag, target_height_flag, model, count,
+                       points, out);
     for (int i = 0; i < count; ++i) {
         if (points[i].code != 0) continue;
         datum_and_height_steps(setup, source_record, source_height_flag, target_height_flag,

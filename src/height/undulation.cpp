@@ -78,11 +78,21 @@ void locate_undulation_block(const HeightModel &model, PipelineEvaluation evalua
         }
         return;
     }
-    double grs80_xyz[3 * kPointBlock] = {};
+    // The points on the Bessel ellipsoid (height 0), moved into GRS80.
+    GeographicSines bessel_sines[kPointBlock] = {};
+    const double zero_heights[kPointBlock] = {};
     for (int i = 0; i < count; ++i) {
-        grs80_point(model, longitude[i], latitude[i], sines != nullptr ? &sines[i] : nullptr,
-                    &grs80_xyz[3 * i]);
+        bessel_sines[i] = sines != nullptr ? sines[i]
+                                           : GeographicSines{std::sin(latitude[i]),
+                                                             std::cos(latitude[i]),
+                                                             std::sin(longitude[i]),
+                                                             std::cos(longitude[i])};
     }
+    double bessel_xyz[3 * kPointBlock];
+    double grs80_xyz[3 * kPointBlock] = {};
+    geographic_to_geocentric_block(model.bessel_a, model.bessel_b, count, bessel_sines,
+                                   zero_heights, &model.bessel_to_grs80_prepared, bessel_xyz,
+                                   grs80_xyz);
     // The fast evaluation converts by a single pass of Bowring's formula,
     // the point lying within some hundred metres of the GRS80 ellipsoid and
     // its position needed only for the grid and the term, and takes the
