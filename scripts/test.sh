@@ -7,10 +7,10 @@
 #    skipped),
 # 2. configures and builds everything (library, tests, benchmarks, tools)
 #    with GCC into build/ci, and runs the tests with CTest,
-# 3. builds the same with clang 14 into build/clang (without benchmarks),
-#    runs its tests, and compares the results of trans_dll of the two
-#    builds over every pair of the example systems
-#    (tools/dump_transformations),
+# 3. builds the same with clang 14 into build/clang (without benchmarks,
+#    and with the fast kernels' baseline compilation only), runs its
+#    tests, and compares the results of trans_dll of the two builds over
+#    every pair of the example systems (tools/dump_transformations),
 # 4. builds and installs the Python package and runs its tests with
 #    /usr/bin/python3 (scripts/test-python.sh),
 # 5. cross-builds the Windows DLLs and the tool and runs them under Wine
@@ -26,7 +26,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
   cmake g++ pkg-config libgtest-dev libbenchmark-dev
-  libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data
+  libgeographiclib-dev geographiclib-tools libproj-dev proj-bin proj-data libsleef-dev
   libgdal-dev gdal-bin
   g++-mingw-w64-x86-64 wine64
   mono-mcs mono-runtime
@@ -99,8 +99,12 @@ if run_step "build (build/ci, GCC)" build_release "$build"; then
   gcc_built=1
   run_step "ctest (GCC)" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 fi
+# The clang build keeps the fast kernels to the baseline compilation (no
+# AVX2 lanes, no SLEEF), so that the tests run both: the GCC build takes
+# the widest the processor has.
 if run_step "build (build/clang, clang 14)" build_release "$clang_build" \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLAGETRANS_BUILD_BENCH=OFF; then
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLAGETRANS_BUILD_BENCH=OFF \
+    -DLAGETRANS_AVX2_LANES=OFF; then
   run_step "ctest (clang)" ctest --test-dir "$clang_build" --output-on-failure -j "$jobs"
   if ((gcc_built)); then
     run_step "results of the GCC and the clang build" compare_builds "$build" "$clang_build"

@@ -24,6 +24,13 @@ bool same_bits(const void *a, const void *b, std::size_t size) {
     return std::memcmp(a, b, size) == 0;
 }
 
+// A failed point's results are not numbers, of whatever sign and payload
+// the operations leave; a transformed point's are the same bits.
+bool same_result(std::int32_t code, double a, double b) {
+    if (code != 0) return std::isnan(a) && std::isnan(b);
+    return same_bits(&a, &b, sizeof a);
+}
+
 // Blocks of ordinary points, from ordinary on in steps (irregular, so that
 // their last bits vary), with one stranger among them at each position.
 std::vector<std::vector<double>> blocks_with(double stranger, double ordinary, double step) {
@@ -80,8 +87,8 @@ TEST(PointBlocks, KruegerPointsKeepTheirBitsBesideAnyOther) {
                     EXPECT_TRUE(same_bits(&l1, &l[i], sizeof l1)) << i;
                     EXPECT_TRUE(same_bits(&sines1, &sines[i], sizeof sines1)) << i;
                 }
-                EXPECT_TRUE(same_bits(&e1, &easting[i], sizeof e1)) << i;
-                EXPECT_TRUE(same_bits(&n1, &northing[i], sizeof n1)) << i;
+                EXPECT_TRUE(same_result(forward_code1, e1, easting[i])) << i;
+                EXPECT_TRUE(same_result(forward_code1, n1, northing[i])) << i;
             }
         }
     }
@@ -120,8 +127,8 @@ TEST(PointBlocks, SoldnerPointsKeepTheirBitsBesideAnyOther) {
                     EXPECT_TRUE(same_bits(&l1, &l[i], sizeof l1)) << i;
                     EXPECT_TRUE(same_bits(&sines1, &sines[i], sizeof sines1)) << i;
                 }
-                EXPECT_TRUE(same_bits(&east1, &east[i], sizeof east1)) << i;
-                EXPECT_TRUE(same_bits(&north1, &north[i], sizeof north1)) << i;
+                EXPECT_TRUE(same_result(forward_code1, east1, east[i])) << i;
+                EXPECT_TRUE(same_result(forward_code1, north1, north[i])) << i;
             }
         }
     }
