@@ -23,7 +23,10 @@ namespace {
 inline double lane_sqrt(double x) { return std::sqrt(x); }
 
 #if defined(LAGETRANS_LANES_SLEEF)
-// SLEEF's functions of four lanes, within 1 ulp (the u10 family).
+// SLEEF's functions of four lanes: the sine and cosine and the arc
+// tangents and sine within 3.5 ulp (the u35 family, faster; 3.5 ulp of an
+// angle is below 1e-15 rad, far inside the accuracy contract), expm1 and
+// log1p within 1 ulp (u10, SLEEF has no u35 of them).
 inline Lanes lane_sqrt(Lanes x) {
     return reinterpret_cast<Lanes>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x)));
 }
@@ -37,13 +40,13 @@ constexpr double kSleefSharedReduction = 4.0;
 
 inline void lane_sin_cos(Lanes x, Lanes *sine, Lanes *cosine) {
     if (!any_lane(!(lane_fabs(x) < lanes_of(kSleefSharedReduction)))) {
-        const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(reinterpret_cast<__m256d>(x));
+        const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(reinterpret_cast<__m256d>(x));
         *sine = reinterpret_cast<Lanes>(r.x);
         *cosine = reinterpret_cast<Lanes>(r.y);
         return;
     }
     for (int k = 0; k < kLanes; ++k) {
-        const Sleef___m256d_2 r = Sleef_sincosd4_u10avx2(_mm256_set1_pd(x[k]));
+        const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(_mm256_set1_pd(x[k]));
         (*sine)[k] = reinterpret_cast<Lanes>(r.x)[0];
         (*cosine)[k] = reinterpret_cast<Lanes>(r.y)[0];
     }
@@ -51,15 +54,15 @@ inline void lane_sin_cos(Lanes x, Lanes *sine, Lanes *cosine) {
 
 inline Lanes lane_atan2(Lanes y, Lanes x) {
     return reinterpret_cast<Lanes>(
-        Sleef_atan2d4_u10avx2(reinterpret_cast<__m256d>(y), reinterpret_cast<__m256d>(x)));
+        Sleef_atan2d4_u35avx2(reinterpret_cast<__m256d>(y), reinterpret_cast<__m256d>(x)));
 }
 
 inline Lanes lane_atan(Lanes x) {
-    return reinterpret_cast<Lanes>(Sleef_atand4_u10avx2(reinterpret_cast<__m256d>(x)));
+    return reinterpret_cast<Lanes>(Sleef_atand4_u35avx2(reinterpret_cast<__m256d>(x)));
 }
 
 inline Lanes lane_asin(Lanes x) {
-    return reinterpret_cast<Lanes>(Sleef_asind4_u10avx2(reinterpret_cast<__m256d>(x)));
+    return reinterpret_cast<Lanes>(Sleef_asind4_u35avx2(reinterpret_cast<__m256d>(x)));
 }
 
 inline Lanes lane_expm1(Lanes x) {
