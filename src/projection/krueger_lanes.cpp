@@ -14,16 +14,34 @@ namespace LAGETRANS_LANE_TARGET {
 
 namespace {
 
+// The coefficients of the two short series (transverse_mercator_series.h):
+// 1/(2k + 1) and 1/(2k + 1)!.
+constexpr double kArtanhCoefficients[kMaxArtanhTerms] = {
+    1.0,        1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
+    1.0 / 15,   1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25, 1.0 / 27,
+    1.0 / 29,   1.0 / 31, 1.0 / 33, 1.0 / 35, 1.0 / 37, 1.0 / 39};
+constexpr double kSinhCoefficients[kMaxSinhTerms] = {
+    1.0,          1.0 / 6,          1.0 / 120,          1.0 / 5040,
+    1.0 / 362880, 1.0 / 39916800.0, 1.0 / 6227020800.0, 1.0 / 1307674368000.0};
+
+// x·Σ_{k<terms} c_k·x^2k by Horner's scheme.
+Lanes odd_series(const double *c, int terms, Lanes x) {
+    const Lanes x2 = x * x;
+    Lanes sum = lanes_of(c[terms - 1]);
+    for (int k = terms - 2; k >= 0; --k) sum = sum * x2 + c[k];
+    return x * sum;
+}
+
 // Karney's τ' = tan χ of the conformal latitude from τ = tan φ:
 // τ' = τ·√(1 + σ²) − σ·√(1 + τ²), σ = sinh(e·artanh(e·τ/√(1 + τ²))).
-Lanes conformal_tangent(double e, Lanes tau) {
+// Both functions by their series, their arguments being small (below
+// 0.28, 0.0067 on the earth's ellipsoids): a few multiplications each
+// instead of a logarithm and an exponential.
+Lanes conformal_tangent(const KruegerSeries *series, Lanes tau) {
     const Lanes sec = lane_sqrt(1.0 + tau * tau);
-    // σ = sinh u, u = e·artanh(x), x = e·sin φ: artanh x = ½·log1p(2x/(1 − x))
-    // and sinh u = E·(E + 2)/(2·(E + 1)) with E = e^u − 1, exact near 0.
-    const Lanes x = e * tau / sec;
-    const Lanes u = e * 0.5 * lane_log1p(2.0 * x / (1.0 - x));
-    const Lanes em1 = lane_expm1(u);
-    const Lanes sigma = em1 * (em1 + 2.0) / (2.0 * (em1 + 1.0));
+    const Lanes x = series->e * tau / sec;  // e·sin φ
+    const Lanes u = series->e * odd_series(kArtanhCoefficients, series->artanh_terms, x);
+    const Lanes sigma = odd_series(kSinhCoefficients, series->sinh_terms, u);
     return tau * lane_sqrt(1.0 + sigma * sigma) - sigma * sec;
 }
 
@@ -46,7 +64,7 @@ void krueger_forward_lanes(const KruegerSeries *series, Lanes tan_phi, Lanes sin
                            Lanes *easting, Lanes *northing, LaneMask *finite) {
     // Conformal latitude, and the spherical transverse Mercator of (χ, l):
     // ξ' = atan2(τ', cos l), η' = asinh(sin l/r), r = √(τ'² + cos² l).
-    const Lanes tau_c = conformal_tangent(series->e, tan_phi);
+    const Lanes tau_c = conformal_tangent(series, tan_phi);
     const Lanes inverse_r = 1.0 / lane_sqrt(tau_c * tau_c + cos_l * cos_l);
     const Lanes xi = lane_atan2(tau_c, cos_l);
     const Lanes sinh_eta = sin_l * inverse_r;

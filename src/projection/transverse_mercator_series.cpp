@@ -62,6 +62,23 @@ void prepare_krueger_series(double a, double b, double phi0, KruegerSeries *seri
     const double n = (a - b) / (a + b);
     const double n2 = n * n;
     series->e = std::sqrt((a - b) * (a + b)) / a;
+    // Each series to the first term below 2^-56 of its first at the
+    // largest argument, sin φ = 1: Bessel's and GRS80's eccentricity
+    // (0.082) take 8 and 4 terms.
+    const double x2 = series->e * series->e;
+    series->artanh_terms = 1;
+    for (double term = x2; series->artanh_terms < kMaxArtanhTerms &&
+                           term / (2 * series->artanh_terms + 1) > 0x1p-56;
+         term *= x2) {
+        ++series->artanh_terms;
+    }
+    const double u = series->e * std::atanh(series->e);
+    const double u2 = u * u;
+    series->sinh_terms = 1;
+    for (double term = u2 / 6.0; series->sinh_terms < kMaxSinhTerms && term > 0x1p-56;
+         term *= u2 / ((2.0 * series->sinh_terms + 2.0) * (2.0 * series->sinh_terms + 3.0))) {
+        ++series->sinh_terms;
+    }
     series->rectifying_radius = a / (1.0 + n) * (1.0 + n2 * (1.0 / 4 + n2 * (1.0 / 64 + n2 / 256)));
     series->inverse_radius = 1.0 / series->rectifying_radius;
     evaluate_rows(kAlpha, n, series->alpha);

@@ -36,9 +36,18 @@ constexpr std::int32_t kKruegerInverseFailed = 303;
 // their nanometres and the reference kernels serve.
 constexpr double kMaxSeriesThirdFlattening = 0.02;
 
+// Most terms of the two short series of the conformal latitude (Krüger's
+// forward): artanh x = x·Σ x^2k/(2k + 1) for x = e·sin φ, and sinh u =
+// u·Σ u^2k/(2k + 1)! for u = e·artanh x (|x| ≤ e ≤ 0.28 for
+// |n| ≤ kMaxSeriesThirdFlattening).
+constexpr int kMaxArtanhTerms = 20;
+constexpr int kMaxSinhTerms = 8;
+
 // Everything a system's fast projection needs, taken once.
 struct KruegerSeries {
     double e;                      // first eccentricity
+    int artanh_terms;              // terms of artanh(e·sin φ), to rounding at sin φ = 1
+    int sinh_terms;                // terms of sinh(e·artanh(e·sin φ)), likewise
     double rectifying_radius;      // A = a/(1 + n)·(1 + n²/4 + n⁴/64 + n⁶/256)
     double inverse_radius;         // 1/A
     double alpha[kKruegerOrder];   // conformal → plane
