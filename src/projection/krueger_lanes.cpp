@@ -14,22 +14,63 @@ namespace LAGETRANS_LANE_TARGET {
 
 namespace {
 
-// The coefficients of the two short series (transverse_mercator_series.h):
-// 1/(2k + 1) and 1/(2k + 1)!.
+// The series of the hyperbolic functions below, summed by Horner's scheme.
+// 1/(2k + 1): artanh; 1/(2k + 1)!, 1/(2k)!: sinh and cosh;
+// (−1)^k·(2k)!/(4^k·(k!)²·(2k + 1)): asinh.
 constexpr double kArtanhCoefficients[kMaxArtanhTerms] = {
-    1.0,        1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
-    1.0 / 15,   1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25, 1.0 / 27,
-    1.0 / 29,   1.0 / 31, 1.0 / 33, 1.0 / 35, 1.0 / 37, 1.0 / 39};
-constexpr double kSinhCoefficients[kMaxSinhTerms] = {
+    1.0,      1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
+    1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25, 1.0 / 27,
+    1.0 / 29, 1.0 / 31, 1.0 / 33, 1.0 / 35, 1.0 / 37, 1.0 / 39};
+constexpr double kOddFactorials[kMaxSinhTerms] = {
     1.0,          1.0 / 6,          1.0 / 120,          1.0 / 5040,
     1.0 / 362880, 1.0 / 39916800.0, 1.0 / 6227020800.0, 1.0 / 1307674368000.0};
+constexpr double kEvenFactorials[7] = {1.0,         1.0 / 2,         1.0 / 24,         1.0 / 720,
+                                       1.0 / 40320, 1.0 / 3628800.0, 1.0 / 479001600.0};
+constexpr double kAsinhCoefficients[9] = {1.0,           -1.0 / 6,       3.0 / 40,
+                                          -5.0 / 112,    35.0 / 1152,    -63.0 / 2816,
+                                          231.0 / 13312, -143.0 / 10240, 6435.0 / 557056};
 
-// x·Σ_{k<terms} c_k·x^2k by Horner's scheme.
-Lanes odd_series(const double *c, int terms, Lanes x) {
-    const Lanes x2 = x * x;
+// Σ_{k<terms} c_k·x2^k.
+Lanes even_series(const double *c, int terms, Lanes x2) {
     Lanes sum = lanes_of(c[terms - 1]);
     for (int k = terms - 2; k >= 0; --k) sum = sum * x2 + c[k];
-    return x * sum;
+    return sum;
+}
+
+// x·Σ_{k<terms} c_k·x^2k.
+Lanes odd_series(const double *c, int terms, Lanes x) { return x * even_series(c, terms, x * x); }
+
+// Below this |x| sinh, cosh and asinh come from their series to rounding
+// (the first term left out is below 1e-18 of the value); in the lanes
+// beyond it, from expm1 and log1p. Over the zones the arguments are far
+// smaller: sinh η' of a point 7° of longitude from the central meridian
+// at the equator is 0.12, and less further north.
+constexpr double kShortHyperbolic = 0.125;
+
+// sinh x and cosh x.
+void lane_sinh_cosh(Lanes x, Lanes *sinh_x, Lanes *cosh_x) {
+    const Lanes x2 = x * x;
+    *sinh_x = x * even_series(kOddFactorials, 7, x2);
+    *cosh_x = even_series(kEvenFactorials, 7, x2);
+    const LaneMask beyond = !(lane_fabs(x) <= lanes_of(kShortHyperbolic));
+    if (!any_lane(beyond)) return;
+    // By expm1, exact near 0.
+    const Lanes em1 = lane_expm1(x);
+    const Lanes exp_minus = 1.0 / (em1 + 1.0);
+    const Lanes sinh_e = 0.5 * em1 * (em1 + 2.0) * exp_minus;
+    *sinh_x = select(beyond, sinh_e, *sinh_x);
+    *cosh_x = select(beyond, sinh_e + exp_minus, *cosh_x);
+}
+
+// asinh s, given √(1 + s²).
+Lanes lane_asinh(Lanes s, Lanes root) {
+    const Lanes value = odd_series(kAsinhCoefficients, 9, s);
+    const LaneMask beyond = !(lane_fabs(s) <= lanes_of(kShortHyperbolic));
+    if (!any_lane(beyond)) return value;
+    // asinh s = log1p(|s| + s²/(1 + √(1 + s²))) with the sign of s.
+    const Lanes abs_s = lane_fabs(s);
+    const Lanes by_log = lane_copysign(lane_log1p(abs_s + abs_s * abs_s / (1.0 + root)), s);
+    return select(beyond, by_log, value);
 }
 
 // Karney's τ' = tan χ of the conformal latitude from τ = tan φ:
@@ -41,7 +82,7 @@ Lanes conformal_tangent(const KruegerSeries *series, Lanes tau) {
     const Lanes sec = lane_sqrt(1.0 + tau * tau);
     const Lanes x = series->e * tau / sec;  // e·sin φ
     const Lanes u = series->e * odd_series(kArtanhCoefficients, series->artanh_terms, x);
-    const Lanes sigma = odd_series(kSinhCoefficients, series->sinh_terms, u);
+    const Lanes sigma = odd_series(kOddFactorials, series->sinh_terms, u);
     return tau * lane_sqrt(1.0 + sigma * sigma) - sigma * sec;
 }
 
@@ -68,12 +109,9 @@ void krueger_forward_lanes(const KruegerSeries *series, Lanes tan_phi, Lanes sin
     const Lanes inverse_r = 1.0 / lane_sqrt(tau_c * tau_c + cos_l * cos_l);
     const Lanes xi = lane_atan2(tau_c, cos_l);
     const Lanes sinh_eta = sin_l * inverse_r;
-    // cosh η' = √(1 + sinh²η') = √(1 + τ'²)/r, and asinh s = log1p(|s| +
-    // s²/(1 + √(1 + s²))) with the sign of s.
+    // cosh η' = √(1 + sinh²η') = √(1 + τ'²)/r.
     const Lanes cosh_eta = lane_sqrt(1.0 + tau_c * tau_c) * inverse_r;
-    const Lanes abs_sinh = lane_fabs(sinh_eta);
-    const Lanes eta =
-        lane_copysign(lane_log1p(abs_sinh + abs_sinh * abs_sinh / (1.0 + cosh_eta)), sinh_eta);
+    const Lanes eta = lane_asinh(sinh_eta, cosh_eta);
 
     // Krüger's sum from the sines and cosines of ξ' and η'.
     const Lanes sin_xi = tau_c * inverse_r;
@@ -93,15 +131,14 @@ void krueger_inverse_lanes(const KruegerSeries *series, Lanes y, Lanes x, Lanes 
                            LaneMask *finite) {
     const Lanes xi = (x + series->origin_northing) * series->inverse_radius;
     const Lanes eta = y * series->inverse_radius;
-    // sin, cos ξ and sinh, cosh η (by expm1, exact near η = 0), and from
-    // them the double angles of the series.
+    // sin, cos ξ and sinh, cosh η, and from them the double angles of the
+    // series.
     Lanes sin_xi;
     Lanes cos_xi;
     lane_sin_cos(xi, &sin_xi, &cos_xi);
-    const Lanes em1 = lane_expm1(eta);
-    const Lanes exp_minus = 1.0 / (em1 + 1.0);
-    const Lanes sinh_eta = 0.5 * em1 * (em1 + 2.0) * exp_minus;
-    const Lanes cosh_eta = sinh_eta + exp_minus;
+    Lanes sinh_eta;
+    Lanes cosh_eta;
+    lane_sinh_cosh(eta, &sinh_eta, &cosh_eta);
     Lanes sum_r;
     Lanes sum_i;
     krueger_sum(series->beta, sin_xi, cos_xi, sinh_eta, cosh_eta, &sum_r, &sum_i);

@@ -1,6 +1,8 @@
 // The kernels of the fast evaluation against GeographicLib's exact
 // projections and its geocentric conversion: Krüger's series against
-// TransverseMercatorExact up to 6 degrees from the central meridian, the
+// TransverseMercatorExact up to 10 degrees from the central meridian (the
+// zones' 6 and, beyond 7 near the equator, the kernels' hyperbolic
+// functions by expm1 and log1p instead of their series), the
 // geodesic Soldner against CassiniSoldner up to 2 degrees from its origin,
 // both within 10 nm and 1e-13 rad, on the ellipsoids of the example
 // systems and two more of the earth's; the geocentric conversion in two
@@ -69,7 +71,7 @@ TEST_P(FastKernels, KruegerSeriesAgainstExactTransverseMercator) {
         double origin_north;
         tm.Forward(0.0, lat0, 0.0, origin_east, origin_north);
         for (double lat = -70.0; lat <= 70.0; lat += 0.7) {
-            for (double dl = -6.0; dl <= 6.0; dl += 0.25) {
+            for (double dl = -10.0; dl <= 10.0; dl += 0.25) {
                 double east;
                 double north;
                 tm.Forward(0.0, lat, dl, east, north);
