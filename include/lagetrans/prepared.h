@@ -197,9 +197,10 @@ extern "C" {
  * docs/evaluation.md). */
 #define LAGETRANS_EVALUATION_REFERENCE 0 /* the exports' evaluation, trans_dll's
                                             bits (default)                      */
-#define LAGETRANS_EVALUATION_FAST 1      /* kernels of fixed cost, about four
-                                            times faster; within 1 um of the
-                                            reference (0.02 mm with Soldner)    */
+#define LAGETRANS_EVALUATION_FAST 1      /* kernels of fixed cost, over ten
+                                            times faster in batches; within
+                                            micrometres of the reference
+                                            (0.02 mm with Soldner)              */
 
 /* Which datum grids a transformation takes (lagetrans_options_set_grids). */
 #define LAGETRANS_GRIDS_DIRECTORY 0 /* as the directory's "grids.txt" says (default) */

@@ -313,8 +313,9 @@ enum class HeightMode {
 //   latitude), Soldner by Karney's geodesic series, geocentric to
 //   geographic coordinates by two passes of Bowring's formula (also inside
 //   the height model); the normal-height iteration keeps its structure and
-//   calls these kernels. About four times faster per point; for bulk work where
-//   nanometres do not matter.
+//   calls these kernels, on four points at a time in batches. Over ten times
+//   faster per point in batches, six times for a point alone; for bulk work
+//   where nanometres do not matter.
 //
 // The accuracy contract of fast:
 // - Each fast projection is within 10 nm and 1e-13 rad of the exact one
