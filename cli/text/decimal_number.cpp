@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -111,7 +113,79 @@ int decimal_marks(std::string_view text, bool blank_groups) {
     return marks;
 }
 
+namespace {
+
+// 10^k, exact in a double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kMostQuickDecimals = 15;
+
+// Every integer below 2^52 has at most 16 decimal digits.
+constexpr int kDigitsBelow2To52 = 16;
+
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The eight digits of n (below 10^8), leading zeros included, two at a
+// time.
+void write_eight_digits(std::uint32_t n, char *out) {
+    for (int k = 6; k >= 0; k -= 2) {
+        const std::uint32_t pair = n % 100;
+        n /= 100;
+        std::memcpy(out + k, kDigitPairs + 2 * pair, 2);
+    }
+}
+
+// The sixteen digits of n (below 10^16), leading zeros included: two
+// halves, whose chains of multiplications run side by side.
+void write_sixteen_digits(std::uint64_t n, char *out) {
+    write_eight_digits(static_cast<std::uint32_t>(n / 100000000), out);
+    write_eight_digits(static_cast<std::uint32_t>(n % 100000000), out + 8);
+}
+
+// append_decimal for the numbers of coordinates, by integer arithmetic:
+// false (nothing written) where it cannot decide the rounding, which
+// to_chars then does from the exact binary value. Below 2^52 every half
+// k + 1/2 is a double, and the product |value|·10^decimals rounds
+// monotonically: the computed product lies on the same side of each half
+// as the exact one, or on the half itself, where the exact value decides.
+bool append_decimal_quickly(std::string *text, double value, int decimals, char decimal_mark) {
+    if (decimals < 0 || decimals > kMostQuickDecimals) return false;
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (!(scaled < 0x1p52)) return false;  // not a number, or too large for the units
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact
+    if (fraction == 0.5) return false;
+    const std::uint64_t digits =
+        static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+    char all[kDigitsBelow2To52];
+    write_sixteen_digits(digits, all);
+    // The leading zeros go, but those before and after the mark that the
+    // decimals need.
+    int start = 0;
+    while (start < kDigitsBelow2To52 - 1 - decimals && all[start] == '0') ++start;
+    char buffer[kDigitsBelow2To52 + 2];
+    char *end = buffer;
+    if (std::signbit(value)) *end++ = '-';
+    const int units = kDigitsBelow2To52 - decimals;
+    std::memcpy(end, all + start, static_cast<std::size_t>(units - start));
+    end += units - start;
+    if (decimals > 0) {
+        *end++ = decimal_mark;
+        std::memcpy(end, all + units, static_cast<std::size_t>(decimals));
+        end += decimals;
+    }
+    text->append(buffer, end);
+    return true;
+}
+
+}  // namespace
+
 void append_decimal(std::string *text, double value, int decimals, char decimal_mark) {
+    if (append_decimal_quickly(text, value, decimals, decimal_mark)) return;
     char buffer[400];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                                       std::chars_format::fixed, decimals);

@@ -2,6 +2,10 @@
 // and the column names.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +107,41 @@ TEST(DecimalNumber, EitherMarkButNeverBoth) {
     append_decimal(&text, -0.00004, 4, ',');
     append_decimal(&text, 2.5, 0, ',');
     EXPECT_EQ(text, "-0,00002");
+}
+
+// The written numbers are to_chars's (printf's "%.*f") to the byte, over
+// the magnitudes of coordinates, angles and heights, every number of
+// decimals, and the halves where the exact binary value decides the
+// rounding.
+TEST(DecimalNumbers, WrittenAsFixedNotation) {
+    std::mt19937_64 random(20261231);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<double> values = {0.0,    -0.0,   0.5,     1.5,       2.5,    -2.5,
+                                  0.125,  0.375,  1e-300,  -1e-300,   4.35,   2.675,
+                                  1e15,   9.5e15, 1e16,    -123456789.98765,   1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, 8.0 * (unit(random) + 1.0) - 6.0);
+        values.push_back(unit(random) * magnitude);
+        // Halves at the decimals written, and their neighbours.
+        const int decimals = i % 10;
+        const double half = (std::floor(std::fabs(unit(random)) * 1e6) + 0.5) /
+                            std::pow(10.0, decimals);
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e9));
+    }
+    for (double value : values) {
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            char expected[400];
+            const auto result = std::to_chars(expected, expected + sizeof expected, value,
+                                              std::chars_format::fixed, decimals);
+            std::string text;
+            append_decimal(&text, value, decimals, '.');
+            ASSERT_EQ(text, std::string(expected, result.ptr)) << value << " " << decimals;
+        }
+    }
 }
 
 TEST(ColumnNames, UsualNamesWithoutRegardToCase) {
