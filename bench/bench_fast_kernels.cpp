@@ -1,6 +1,7 @@
 // The fast kernels on blocks of 16 points, 4096 points per iteration (the
 // counter per_point is the time per point): where a fast point of the
 // pipeline spends its time. GK zone 3 on Bessel to geographic and back,
+// Soldner Berlin (Müggelberg) to geographic and back,
 // Bowring's formula on GRS80 (two passes with the sines, as to a UTM
 // target; one with the angles, as for the height model), the geocentric
 // conversion with the seven parameters of EPSG:1776.
@@ -12,6 +13,7 @@
 #include "core/geocentric.h"
 #include "core/geocentric_fixed_steps.h"
 #include "projection/point_block.h"
+#include "projection/soldner_geodesic.h"
 #include "projection/transverse_mercator_series.h"
 
 namespace {
@@ -26,18 +28,22 @@ constexpr int kPoints = 4096;
 // The points of zone 3 and every kernel's results, one after the other.
 struct Blocks {
     KruegerSeries series;
+    SoldnerSeries soldner;
     PreparedSimilarity similarity;
     std::vector<double> easting, northing, phi, l, tan_phi, sin_l, cos_l, h, xyz, shifted, plh;
     std::vector<PointSines> point_sines;
     std::vector<GeographicSines> sines;
     std::vector<std::int32_t> codes;
+    std::vector<double> soldner_y, soldner_x, soldner_phi, soldner_l;
 
     Blocks()
         : easting(kPoints), northing(kPoints), phi(kPoints), l(kPoints), tan_phi(kPoints),
           sin_l(kPoints), cos_l(kPoints), h(kPoints, 100.0), xyz(3 * kPoints),
           shifted(3 * kPoints), plh(3 * kPoints), point_sines(kPoints), sines(kPoints),
-          codes(kPoints) {
+          codes(kPoints), soldner_y(kPoints), soldner_x(kPoints), soldner_phi(kPoints),
+          soldner_l(kPoints) {
         prepare_krueger_series(kBesselA, kBesselB, 0.0, &series);
+        prepare_soldner_series(kBesselA, kBesselB, 0.91746141424 /* 52°25'7.1338" */, &soldner);
         DatumParameters p{};
         p.tx = 598.1;
         p.ty = 73.7;
@@ -50,8 +56,12 @@ struct Blocks {
         for (int i = 0; i < kPoints; ++i) {
             easting[i] = -100000.0 + (i % 64) * 3000.0;
             northing[i] = 5300000.0 + (i % 61) * 10000.0;
+            // Over some 60 km around the origin, as Berlin's system.
+            soldner_y[i] = -30000.0 + (i % 64) * 1000.0;
+            soldner_x[i] = -30000.0 + (i % 59) * 1000.0;
         }
         inverse();
+        soldner_inverse();
         for (int i = 0; i < kPoints; ++i) {
             const PointSines &s = point_sines[i];
             sines[i] = {s.sin_phi, s.cos_phi, s.sin_l, s.cos_l};
@@ -66,6 +76,20 @@ struct Blocks {
         for (int i = 0; i < kPoints; i += kPointBlock) {
             krueger_inverse_block(&series, kPointBlock, &easting[i], &northing[i], &phi[i], &l[i],
                                   &point_sines[i], &codes[i]);
+        }
+    }
+
+    void soldner_inverse() {
+        for (int i = 0; i < kPoints; i += kPointBlock) {
+            soldner_inverse_block(&soldner, kPointBlock, &soldner_y[i], &soldner_x[i],
+                                  &soldner_phi[i], &soldner_l[i], &point_sines[i], &codes[i]);
+        }
+    }
+
+    void soldner_forward() {
+        for (int i = 0; i < kPoints; i += kPointBlock) {
+            soldner_forward_block(&soldner, kPointBlock, &soldner_phi[i], &soldner_l[i],
+                                  &soldner_y[i], &soldner_x[i], &codes[i]);
         }
     }
 
@@ -92,6 +116,16 @@ void BM_fast_block_krueger_inverse(benchmark::State &state) {
     per_point(state, [](Blocks &b) { b.inverse(); });
 }
 BENCHMARK(BM_fast_block_krueger_inverse);
+
+void BM_fast_block_soldner_inverse(benchmark::State &state) {
+    per_point(state, [](Blocks &b) { b.soldner_inverse(); });
+}
+BENCHMARK(BM_fast_block_soldner_inverse);
+
+void BM_fast_block_soldner_forward(benchmark::State &state) {
+    per_point(state, [](Blocks &b) { b.soldner_forward(); });
+}
+BENCHMARK(BM_fast_block_soldner_forward);
 
 void BM_fast_block_geocentric_and_similarity(benchmark::State &state) {
     per_point(state, [](Blocks &b) { b.geocentric(); });
