@@ -30,13 +30,7 @@ void geographic_to_geocentric_sines(double a, double b, const GeographicSines *s
 void geographic_to_geocentric_block(double a, double b, int count, const GeographicSines *sines,
                                     const double *h, const PreparedSimilarity *similarity,
                                     double *xyz, double *shifted) {
-#if defined(LAGETRANS_AVX2_LANES)
-    if (lane_target() == kAvx2Lanes) {
-        lanes_avx2::geocentric_block(a, b, count, sines, h, similarity, xyz, shifted);
-        return;
-    }
-#endif
-    lanes_baseline::geocentric_block(a, b, count, sines, h, similarity, xyz, shifted);
+    LAGETRANS_LANES_CALL(geocentric_block, a, b, count, sines, h, similarity, xyz, shifted);
 }
 
 std::int32_t geocentric_to_geographic(double a, double b, double x, double y, double z,

@@ -48,11 +48,5 @@ std::int32_t geocentric_to_height_and_sines(double a, double b, double x, double
 void geocentric_to_geographic_block(int passes, bool angles, double a, double b, int count,
                                     const double *xyz, double *plh, GeographicSines *sines,
                                     std::int32_t *codes) {
-#if defined(LAGETRANS_AVX2_LANES)
-    if (lane_target() == kAvx2Lanes) {
-        lanes_avx2::bowring_block(passes, angles, a, b, count, xyz, plh, sines, codes);
-        return;
-    }
-#endif
-    lanes_baseline::bowring_block(passes, angles, a, b, count, xyz, plh, sines, codes);
+    LAGETRANS_LANES_CALL(bowring_block, passes, angles, a, b, count, xyz, plh, sines, codes);
 }

@@ -162,6 +162,22 @@ void source_to_geographic(const PairSetup *setup, const double *record, int coun
     }
 }
 
+// What the height steps know of the pair and of the point p (nullptr: of
+// the pair alone, without the source point's sines and undulation).
+HeightContext height_context_of(const PairSetup *setup, std::int32_t source_height_flag,
+                                std::int32_t target_height_flag, const HeightModelAccess *model,
+                                const PointWork *p) {
+    return {model,
+            source_height_flag,
+            target_height_flag,
+            setup->source_bessel,
+            setup->target_bessel,
+            setup->source_kind == kGeocentricCoordinates,
+            setup->evaluation,
+            p != nullptr && p->sines_known ? &p->source_sines : nullptr,
+            p != nullptr && p->undulation_known ? &p->source_undulation : nullptr};
+}
+
 // The fast evaluation takes the sines and cosines of each source point
 // once (from its kernel, where that gives them), for its geocentric
 // coordinates, the undulation there and a target on the same ellipsoid;
@@ -178,15 +194,8 @@ void source_sines_and_undulation(const PairSetup *setup, std::int32_t source_hei
                           std::cos(p.lambda)};
         p.sines_known = true;
     }
-    const HeightContext heights = {model,
-                                   source_height_flag,
-                                   target_height_flag,
-                                   setup->source_bessel,
-                                   setup->target_bessel,
-                                   false,
-                                   setup->evaluation,
-                                   nullptr,
-                                   nullptr};
+    const HeightContext heights =
+        height_context_of(setup, source_height_flag, target_height_flag, model, nullptr);
     if (model->undulation_block == nullptr || !first_height_step_reads_model(&heights)) return;
     double longitude[kPointBlock];
     double latitude[kPointBlock];
@@ -210,24 +219,6 @@ void source_sines_and_undulation(const PairSetup *setup, std::int32_t source_hei
         p.source_undulation = {undulation[k], codes[k]};
         p.undulation_known = true;
     }
-}
-
-// The datum and height steps of one point, from its geographic (or
-// geocentric) source coordinates to its geocentric coordinates in the
-// target datum, and the grids' position; p->code on failure.
-// What the height steps know of the pair and of the point p.
-HeightContext height_context_of(const PairSetup *setup, std::int32_t source_height_flag,
-                                std::int32_t target_height_flag, const HeightModelAccess *model,
-                                const PointWork *p) {
-    return {model,
-            source_height_flag,
-            target_height_flag,
-            setup->source_bessel,
-            setup->target_bessel,
-            setup->source_kind == kGeocentricCoordinates,
-            setup->evaluation,
-            p->sines_known ? &p->source_sines : nullptr,
-            p->undulation_known ? &p->source_undulation : nullptr};
 }
 
 // Whether the pipeline needs the source point's geocentric coordinates: not
@@ -730,15 +721,8 @@ void transform_prepared_block(int count, const double *in, double *out, std::int
     }
     target_geographic(setup, target_record, count, points, out, grids);
     // The third height step asks nothing of the source's sines.
-    const HeightContext heights = {model,
-                                   source_height_flag,
-                                   target_height_flag,
-                                   setup->source_bessel,
-                                   setup->target_bessel,
-                                   setup->source_kind == kGeocentricCoordinates,
-                                   setup->evaluation,
-                                   nullptr,
-                                   nullptr};
+    const HeightContext heights =
+        height_context_of(setup, source_height_flag, target_height_flag, model, nullptr);
     geographic_to_target(setup, target_record, zone_number, &heights, grids, count, points,
                          out);
 

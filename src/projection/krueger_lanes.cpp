@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "projection/clenshaw_sum.h"
+#include "projection/inverse_lane_blocks.h"
 #include "projection/lane_math.h"
 #include "projection/small_angle.h"
 
@@ -30,15 +31,8 @@ constexpr double kAsinhCoefficients[9] = {1.0,           -1.0 / 6,       3.0 / 4
                                           -5.0 / 112,    35.0 / 1152,    -63.0 / 2816,
                                           231.0 / 13312, -143.0 / 10240, 6435.0 / 557056};
 
-// Σ_{k<terms} c_k·x2^k.
-Lanes even_series(const double *c, int terms, Lanes x2) {
-    Lanes sum = lanes_of(c[terms - 1]);
-    for (int k = terms - 2; k >= 0; --k) sum = sum * x2 + c[k];
-    return sum;
-}
-
 // x·Σ_{k<terms} c_k·x^2k.
-Lanes odd_series(const double *c, int terms, Lanes x) { return x * even_series(c, terms, x * x); }
+Lanes odd_series(const double *c, int terms, Lanes x) { return x * horner(c, terms - 1, x * x); }
 
 // Below this |x| sinh, cosh and asinh come from their series to rounding
 // (the first term left out is below 1e-18 of the value); in the lanes
@@ -50,8 +44,8 @@ constexpr double kShortHyperbolic = 0.125;
 // sinh x and cosh x.
 void lane_sinh_cosh(Lanes x, Lanes *sinh_x, Lanes *cosh_x) {
     const Lanes x2 = x * x;
-    *sinh_x = x * even_series(kOddFactorials, 7, x2);
-    *cosh_x = even_series(kEvenFactorials, 7, x2);
+    *sinh_x = x * horner(kOddFactorials, 6, x2);
+    *cosh_x = horner(kEvenFactorials, 6, x2);
     const LaneMask beyond = !(lane_fabs(x) <= lanes_of(kShortHyperbolic));
     if (!any_lane(beyond)) return;
     // By expm1, exact near 0.
@@ -213,25 +207,17 @@ void krueger_forward_block(const KruegerSeries *series, int count, const double 
 void krueger_inverse_block(const KruegerSeries *series, int count, const double *y,
                            const double *x, double *phi, double *l, PointSines *sines,
                            std::int32_t *codes) {
-    for (int first = 0; first < count; first += kLanes) {
-        const int n = count - first < kLanes ? count - first : kLanes;
-        Lanes phi_lanes;
-        Lanes l_lanes;
-        Lanes sin_phi;
-        Lanes cos_phi;
-        Lanes sin_l;
-        Lanes cos_l;
-        LaneMask finite;
-        krueger_inverse_lanes(series, load_lanes(y + first, n), load_lanes(x + first, n),
-                              &phi_lanes, &l_lanes, &sin_phi, &cos_phi, &sin_l, &cos_l, &finite);
-        store_lanes(phi_lanes, phi + first, n);
-        store_lanes(l_lanes, l + first, n);
-        for (int k = 0; k < n; ++k) {
-            codes[first + k] = finite[k] ? 0 : kKruegerInverseFailed;
-            if (!finite[k]) continue;
-            sines[first + k] = {sin_phi[k], cos_phi[k], sin_l[k], cos_l[k]};
-        }
-    }
+    inverse_block_by_lanes(count, y, x, phi, l, sines, codes,
+                           [series](Lanes y4, Lanes x4, Lanes *phi4, Lanes *l4, Lanes *sin_phi,
+                                    Lanes *cos_phi, Lanes *sin_l, Lanes *cos_l,
+                                    std::int32_t *lane_codes) {
+                               LaneMask finite;
+                               krueger_inverse_lanes(series, y4, x4, phi4, l4, sin_phi, cos_phi,
+                                                     sin_l, cos_l, &finite);
+                               for (int k = 0; k < kLanes; ++k) {
+                                   lane_codes[k] = finite[k] ? 0 : kKruegerInverseFailed;
+                               }
+                           });
 }
 
 }  // namespace LAGETRANS_LANE_TARGET

@@ -75,17 +75,21 @@ inline Lanes lane_log1p(Lanes x) {
 
 #else
 
-inline Lanes lane_sqrt(Lanes x) {
+// f of each lane's value alone.
+template <typename Function>
+inline Lanes each_lane(Lanes x, Function f) {
     Lanes r;
-    for (int k = 0; k < kLanes; ++k) r[k] = std::sqrt(x[k]);
+    for (int k = 0; k < kLanes; ++k) r[k] = f(x[k]);
     return r;
 }
 
+inline Lanes lane_sqrt(Lanes x) {
+    return each_lane(x, [](double v) { return std::sqrt(v); });
+}
+
 inline void lane_sin_cos(Lanes x, Lanes *sine, Lanes *cosine) {
-    for (int k = 0; k < kLanes; ++k) {
-        (*sine)[k] = std::sin(x[k]);
-        (*cosine)[k] = std::cos(x[k]);
-    }
+    *sine = each_lane(x, [](double v) { return std::sin(v); });
+    *cosine = each_lane(x, [](double v) { return std::cos(v); });
 }
 
 inline Lanes lane_atan2(Lanes y, Lanes x) {
@@ -95,27 +99,19 @@ inline Lanes lane_atan2(Lanes y, Lanes x) {
 }
 
 inline Lanes lane_atan(Lanes x) {
-    Lanes r;
-    for (int k = 0; k < kLanes; ++k) r[k] = std::atan(x[k]);
-    return r;
+    return each_lane(x, [](double v) { return std::atan(v); });
 }
 
 inline Lanes lane_asin(Lanes x) {
-    Lanes r;
-    for (int k = 0; k < kLanes; ++k) r[k] = std::asin(x[k]);
-    return r;
+    return each_lane(x, [](double v) { return std::asin(v); });
 }
 
 inline Lanes lane_expm1(Lanes x) {
-    Lanes r;
-    for (int k = 0; k < kLanes; ++k) r[k] = std::expm1(x[k]);
-    return r;
+    return each_lane(x, [](double v) { return std::expm1(v); });
 }
 
 inline Lanes lane_log1p(Lanes x) {
-    Lanes r;
-    for (int k = 0; k < kLanes; ++k) r[k] = std::log1p(x[k]);
-    return r;
+    return each_lane(x, [](double v) { return std::log1p(v); });
 }
 
 #endif

@@ -22,4 +22,14 @@ enum LaneTarget { kBaselineLanes, kAvx2Lanes };
 // it; kBaselineLanes otherwise.
 LaneTarget lane_target();
 
+// function(...) of the compilation that lane_target() names, for the
+// functions that each compilation declares in its namespace.
+#if defined(LAGETRANS_AVX2_LANES)
+#define LAGETRANS_LANES_CALL(function, ...)                           \
+    (lane_target() == kAvx2Lanes ? lanes_avx2::function(__VA_ARGS__) \
+                                 : lanes_baseline::function(__VA_ARGS__))
+#else
+#define LAGETRANS_LANES_CALL(function, ...) lanes_baseline::function(__VA_ARGS__)
+#endif
+
 #endif

@@ -27,13 +27,7 @@ std::int32_t soldner_geodesic_forward(const SoldnerSeries *series, double phi, d
 
 void soldner_forward_block(const SoldnerSeries *series, int count, const double *phi,
                            const double *l, double *y, double *x, std::int32_t *codes) {
-#if defined(LAGETRANS_AVX2_LANES)
-    if (lane_target() == kAvx2Lanes) {
-        lanes_avx2::soldner_forward_block(series, count, phi, l, y, x, codes);
-        return;
-    }
-#endif
-    lanes_baseline::soldner_forward_block(series, count, phi, l, y, x, codes);
+    LAGETRANS_LANES_CALL(soldner_forward_block, series, count, phi, l, y, x, codes);
 }
 
 std::int32_t soldner_geodesic_inverse(const SoldnerSeries *series, double y, double x,
@@ -57,11 +51,5 @@ std::int32_t soldner_geodesic_inverse_sines(const SoldnerSeries *series, double 
 void soldner_inverse_block(const SoldnerSeries *series, int count, const double *y,
                            const double *x, double *phi, double *l, PointSines *sines,
                            std::int32_t *codes) {
-#if defined(LAGETRANS_AVX2_LANES)
-    if (lane_target() == kAvx2Lanes) {
-        lanes_avx2::soldner_inverse_block(series, count, y, x, phi, l, sines, codes);
-        return;
-    }
-#endif
-    lanes_baseline::soldner_inverse_block(series, count, y, x, phi, l, sines, codes);
+    LAGETRANS_LANES_CALL(soldner_inverse_block, series, count, y, x, phi, l, sines, codes);
 }

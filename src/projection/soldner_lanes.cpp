@@ -7,6 +7,7 @@
 
 #include "projection/clenshaw_sum.h"
 #include "projection/geodesic_coefficients.h"
+#include "projection/inverse_lane_blocks.h"
 #include "projection/lane_math.h"
 #include "projection/meridian_arc.h"
 #include "projection/small_angle.h"
@@ -203,25 +204,13 @@ void soldner_forward_block(const SoldnerSeries *series, int count, const double 
 void soldner_inverse_block(const SoldnerSeries *series, int count, const double *y,
                            const double *x, double *phi, double *l, PointSines *sines,
                            std::int32_t *codes) {
-    for (int first = 0; first < count; first += kLanes) {
-        const int n = count - first < kLanes ? count - first : kLanes;
-        Lanes phi_lanes;
-        Lanes l_lanes;
-        Lanes sin_phi;
-        Lanes cos_phi;
-        Lanes sin_l;
-        Lanes cos_l;
-        std::int32_t lane_codes[kLanes];
-        inverse_lanes(series, load_lanes(y + first, n), load_lanes(x + first, n), &phi_lanes,
-                      &l_lanes, &sin_phi, &cos_phi, &sin_l, &cos_l, lane_codes);
-        store_lanes(phi_lanes, phi + first, n);
-        store_lanes(l_lanes, l + first, n);
-        for (int k = 0; k < n; ++k) {
-            codes[first + k] = lane_codes[k];
-            if (lane_codes[k] != 0) continue;
-            sines[first + k] = {sin_phi[k], cos_phi[k], sin_l[k], cos_l[k]};
-        }
-    }
+    inverse_block_by_lanes(count, y, x, phi, l, sines, codes,
+                           [series](Lanes y4, Lanes x4, Lanes *phi4, Lanes *l4, Lanes *sin_phi,
+                                    Lanes *cos_phi, Lanes *sin_l, Lanes *cos_l,
+                                    std::int32_t *lane_codes) {
+                               inverse_lanes(series, y4, x4, phi4, l4, sin_phi, cos_phi, sin_l,
+                                             cos_l, lane_codes);
+                           });
 }
 
 }  // namespace LAGETRANS_LANE_TARGET

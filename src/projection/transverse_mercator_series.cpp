@@ -109,15 +109,8 @@ std::int32_t krueger_forward_sines(const KruegerSeries *series, double tan_phi, 
 void krueger_forward_block(const KruegerSeries *series, int count, const double *tan_phi,
                            const double *sin_l, const double *cos_l, double *easting,
                            double *northing, std::int32_t *codes) {
-#if defined(LAGETRANS_AVX2_LANES)
-    if (lane_target() == kAvx2Lanes) {
-        lanes_avx2::krueger_forward_block(series, count, tan_phi, sin_l, cos_l, easting,
-                                          northing, codes);
-        return;
-    }
-#endif
-    lanes_baseline::krueger_forward_block(series, count, tan_phi, sin_l, cos_l, easting,
-                                          northing, codes);
+    LAGETRANS_LANES_CALL(krueger_forward_block, series, count, tan_phi, sin_l, cos_l, easting,
+                         northing, codes);
 }
 
 std::int32_t krueger_inverse(const KruegerSeries *series, double y, double x, double *out) {
@@ -140,11 +133,5 @@ std::int32_t krueger_inverse_sines(const KruegerSeries *series, double y, double
 void krueger_inverse_block(const KruegerSeries *series, int count, const double *y,
                            const double *x, double *phi, double *l, PointSines *sines,
                            std::int32_t *codes) {
-#if defined(LAGETRANS_AVX2_LANES)
-    if (lane_target() == kAvx2Lanes) {
-        lanes_avx2::krueger_inverse_block(series, count, y, x, phi, l, sines, codes);
-        return;
-    }
-#endif
-    lanes_baseline::krueger_inverse_block(series, count, y, x, phi, l, sines, codes);
+    LAGETRANS_LANES_CALL(krueger_inverse_block, series, count, y, x, phi, l, sines, codes);
 }

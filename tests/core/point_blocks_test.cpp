@@ -48,6 +48,46 @@ std::vector<std::vector<double>> blocks_with(double stranger, double ordinary, d
     return blocks;
 }
 
+// An inverse kernel's block against each of its points alone:
+// inverse(count, y, x, phi, l, sines, codes) as the kernels' block calls.
+template <typename Inverse>
+void expect_inverse_points_as_alone(Inverse inverse, const double *y, const double *x) {
+    double phi[kPointBlock], l[kPointBlock];
+    PointSines sines[kPointBlock];
+    std::int32_t codes[kPointBlock];
+    inverse(kPointBlock, y, x, phi, l, sines, codes);
+    for (int i = 0; i < kPointBlock; ++i) {
+        double phi1, l1;
+        PointSines sines1;
+        std::int32_t code1;
+        inverse(1, &y[i], &x[i], &phi1, &l1, &sines1, &code1);
+        ASSERT_EQ(code1, codes[i]) << i;
+        if (code1 == 0) {
+            EXPECT_TRUE(same_bits(&phi1, &phi[i], sizeof phi1)) << i;
+            EXPECT_TRUE(same_bits(&l1, &l[i], sizeof l1)) << i;
+            EXPECT_TRUE(same_bits(&sines1, &sines[i], sizeof sines1)) << i;
+        }
+    }
+}
+
+// A forward kernel's block against each of its points alone:
+// forward(first, count, a, b, codes) projects the points first … first +
+// count − 1 of the block to the pairs (a, b).
+template <typename Forward>
+void expect_forward_points_as_alone(Forward forward) {
+    double a[kPointBlock], b[kPointBlock];
+    std::int32_t codes[kPointBlock];
+    forward(0, kPointBlock, a, b, codes);
+    for (int i = 0; i < kPointBlock; ++i) {
+        double a1, b1;
+        std::int32_t code1;
+        forward(i, 1, &a1, &b1, &code1);
+        ASSERT_EQ(code1, codes[i]) << i;
+        EXPECT_TRUE(same_result(code1, a1, a[i])) << i;
+        EXPECT_TRUE(same_result(code1, b1, b[i])) << i;
+    }
+}
+
 TEST(PointBlocks, KruegerPointsKeepTheirBitsBesideAnyOther) {
     KruegerSeries series;
     prepare_krueger_series(kBesselA, kBesselB, 0.0, &series);
@@ -59,37 +99,24 @@ TEST(PointBlocks, KruegerPointsKeepTheirBitsBesideAnyOther) {
         for (const std::vector<double> &x : blocks_with(stranger, 3.3e6, 1733.3)) {
             std::vector<double> y(kPointBlock);
             for (int i = 0; i < kPointBlock; ++i) y[i] = -180000.0 + 23000.0 * i;
-            double phi[kPointBlock], l[kPointBlock];
-            PointSines sines[kPointBlock];
-            std::int32_t codes[kPointBlock];
-            krueger_inverse_block(&series, kPointBlock, y.data(), x.data(), phi, l, sines, codes);
+            ASSERT_NO_FATAL_FAILURE(expect_inverse_points_as_alone(
+                [&series](int count, const double *yi, const double *xi, double *phi, double *l,
+                          PointSines *sines, std::int32_t *codes) {
+                    krueger_inverse_block(&series, count, yi, xi, phi, l, sines, codes);
+                },
+                y.data(), x.data()));
             double tan_phi[kPointBlock], sin_l[kPointBlock], cos_l[kPointBlock];
             for (int i = 0; i < kPointBlock; ++i) {
                 tan_phi[i] = x[i] * 1e-7 - 0.3;  // strangers give far latitudes
                 sin_l[i] = std::sin(y[i] * 1e-7);
                 cos_l[i] = std::cos(y[i] * 1e-7);
             }
-            double easting[kPointBlock], northing[kPointBlock];
-            std::int32_t forward_codes[kPointBlock];
-            krueger_forward_block(&series, kPointBlock, tan_phi, sin_l, cos_l, easting, northing,
-                                  forward_codes);
-            for (int i = 0; i < kPointBlock; ++i) {
-                double phi1, l1, e1, n1;
-                PointSines sines1;
-                std::int32_t code1, forward_code1;
-                krueger_inverse_block(&series, 1, &y[i], &x[i], &phi1, &l1, &sines1, &code1);
-                krueger_forward_block(&series, 1, &tan_phi[i], &sin_l[i], &cos_l[i], &e1, &n1,
-                                      &forward_code1);
-                ASSERT_EQ(code1, codes[i]) << i;
-                ASSERT_EQ(forward_code1, forward_codes[i]) << i;
-                if (code1 == 0) {
-                    EXPECT_TRUE(same_bits(&phi1, &phi[i], sizeof phi1)) << i;
-                    EXPECT_TRUE(same_bits(&l1, &l[i], sizeof l1)) << i;
-                    EXPECT_TRUE(same_bits(&sines1, &sines[i], sizeof sines1)) << i;
-                }
-                EXPECT_TRUE(same_result(forward_code1, e1, easting[i])) << i;
-                EXPECT_TRUE(same_result(forward_code1, n1, northing[i])) << i;
-            }
+            ASSERT_NO_FATAL_FAILURE(expect_forward_points_as_alone(
+                [&](int first, int count, double *easting, double *northing,
+                    std::int32_t *codes) {
+                    krueger_forward_block(&series, count, &tan_phi[first], &sin_l[first],
+                                          &cos_l[first], easting, northing, codes);
+                }));
         }
     }
 }
@@ -107,29 +134,17 @@ TEST(PointBlocks, SoldnerPointsKeepTheirBitsBesideAnyOther) {
                 phi_in[i] = 0.9148 + x[i] * 1.5e-7;  // strangers: far, and huge
                 l_in[i] = y[i] * 1.5e-7;
             }
-            double phi[kPointBlock], l[kPointBlock], north[kPointBlock], east[kPointBlock];
-            PointSines sines[kPointBlock];
-            std::int32_t codes[kPointBlock], forward_codes[kPointBlock];
-            soldner_inverse_block(&series, kPointBlock, y.data(), x.data(), phi, l, sines, codes);
-            soldner_forward_block(&series, kPointBlock, phi_in.data(), l_in.data(), east, north,
-                                  forward_codes);
-            for (int i = 0; i < kPointBlock; ++i) {
-                double phi1, l1, east1, north1;
-                PointSines sines1;
-                std::int32_t code1, forward_code1;
-                soldner_inverse_block(&series, 1, &y[i], &x[i], &phi1, &l1, &sines1, &code1);
-                soldner_forward_block(&series, 1, &phi_in[i], &l_in[i], &east1, &north1,
-                                      &forward_code1);
-                ASSERT_EQ(code1, codes[i]) << i;
-                ASSERT_EQ(forward_code1, forward_codes[i]) << i;
-                if (code1 == 0) {
-                    EXPECT_TRUE(same_bits(&phi1, &phi[i], sizeof phi1)) << i;
-                    EXPECT_TRUE(same_bits(&l1, &l[i], sizeof l1)) << i;
-                    EXPECT_TRUE(same_bits(&sines1, &sines[i], sizeof sines1)) << i;
-                }
-                EXPECT_TRUE(same_result(forward_code1, east1, east[i])) << i;
-                EXPECT_TRUE(same_result(forward_code1, north1, north[i])) << i;
-            }
+            ASSERT_NO_FATAL_FAILURE(expect_inverse_points_as_alone(
+                [&series](int count, const double *yi, const double *xi, double *phi, double *l,
+                          PointSines *sines, std::int32_t *codes) {
+                    soldner_inverse_block(&series, count, yi, xi, phi, l, sines, codes);
+                },
+                y.data(), x.data()));
+            ASSERT_NO_FATAL_FAILURE(expect_forward_points_as_alone(
+                [&](int first, int count, double *east, double *north, std::int32_t *codes) {
+                    soldner_forward_block(&series, count, &phi_in[first], &l_in[first], east,
+                                          north, codes);
+                }));
         }
     }
 }
