@@ -1,7 +1,5 @@
 #include "loaded_height_model.h"
 
-#include "projection/point_block.h"
-
 #include <cmath>
 #include <cstring>
 
@@ -139,21 +137,9 @@ bool LoadedHeightModel::grid_line(const void *model, std::int64_t index, GridLin
 std::int32_t LoadedHeightModel::undulation(const void *model, PipelineEvaluation evaluation,
                                            double longitude, double latitude,
                                            const GeographicSines *sines, double *undulation) {
-    const auto *self = static_cast<const LoadedHeightModel *>(model);
-    *undulation = 0.0;
-    if (self->header_code_ != 0) return self->header_code_;
-    if (!self->has_model_) return 0;
-    GridCell cell;
-    double separation = 0.0;
-    std::int32_t code =
-        locate_undulation(self->model_, evaluation, longitude, latitude, sines, &cell,
-                          &separation);
-    if (code != 0) return code;
-    double values[4];
-    code = read_grid_cell_held(&LoadedHeightModel::grid_line, self, cell, values);
-    if (code != 0) return code;
-    *undulation = undulation_of_cell(values, cell, separation);
-    return 0;
+    std::int32_t code = 0;
+    undulation_block(model, evaluation, 1, &longitude, &latitude, sines, undulation, &code);
+    return code;
 }
 
 void LoadedHeightModel::undulation_block(const void *model, PipelineEvaluation evaluation,
