@@ -13,8 +13,11 @@
 #    every pair of the example systems, compared with the same program on
 #    Linux (same result codes; values within 1 um or 1e-11 degrees, the
 #    C runtimes' mathematical functions differing in their last bits);
-# 4. the example files through lagetrans.exe: the output byte for byte the
-#    Linux tool's, and the same exit status.
+# 4. the example files through lagetrans.exe: the output the Linux tool's
+#    byte for byte, or but for numbers one unit apart in their last decimal
+#    (scripts/compare-tool-output.py: mingw-w64's mathematical functions
+#    are x87 instructions, whose last bits depend on the processor), and
+#    the same exit status.
 #
 # Needs: cmake, g++-mingw-w64-x86-64, wine64, /usr/bin/python3, and a Linux
 # build (build/ci, or LAGETRANS_LINUX_BUILD_DIR; configured and built here
@@ -190,6 +193,11 @@ for run in "${runs[@]}"; do
       [[ $linux_status -eq $windows_status ]]; then
     printf 'same: lagetrans %s (%s bytes, exit status %d)\n' "$run" \
       "$(wc -c <"$scratch/tool_linux.txt")" "$linux_status"
+  elif [[ $linux_status -eq $windows_status ]] &&
+      last_digits="$(/usr/bin/python3 "$root/scripts/compare-tool-output.py" \
+        "$scratch/tool_linux.txt" "$scratch/tool_windows.txt")"; then
+    printf 'same but for last decimals: lagetrans %s (%s; exit status %d)\n' "$run" \
+      "$last_digits" "$linux_status"
   else
     printf 'DIFFERENT: lagetrans %s (exit status %d and %d)\n' "$run" "$linux_status" \
       "$windows_status"

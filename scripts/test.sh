@@ -60,16 +60,27 @@ else
 fi
 
 failed=()
+failed_logs=()
+steps_run=0
+# Each step's output also goes to a log, so that the end of the run can
+# repeat what a failed step printed last: the end is what a CI summary shows.
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
 run_step() {
   local name="$1"
   shift
   step "$name"
   local start=$SECONDS
-  if "$@"; then
+  steps_run=$((steps_run + 1))
+  local log="$logs/$steps_run.log"
+  "$@" 2>&1 | tee "$log"
+  if [[ ${PIPESTATUS[0]} -eq 0 ]]; then
     echo "---- $name: ok ($((SECONDS - start)) s)"
+    rm -f "$log"
   else
     echo "---- $name: FAILED ($((SECONDS - start)) s)"
     failed+=("$name")
+    failed_logs+=("$log")
     return 1
   fi
 }
@@ -120,6 +131,11 @@ done
 
 echo
 if ((${#failed[@]} > 0)); then
+  for k in "${!failed[@]}"; do
+    printf '\n==== the last lines of the failed step [%s]\n' "${failed[$k]}"
+    tail -n 40 "${failed_logs[$k]}"
+  done
+  echo
   printf 'test.sh: FAILED steps:'
   printf ' [%s]' "${failed[@]}"
   printf '\n'
