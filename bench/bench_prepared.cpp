@@ -9,7 +9,8 @@
 //
 // One point per iteration from 64 points over the source system's area,
 // in the reference and in the fast evaluation; and batches of 4096 points
-// on one thread, whose counter per_point is the time per point.
+// on one thread, whose counter per_point is the time per point: with the
+// normal height (interleaved), and without it (separate arrays, no H).
 #include <benchmark/benchmark.h>
 
 #include "bench_points.h"
@@ -85,6 +86,33 @@ void prepared_batch(benchmark::State &state, std::int32_t source, std::int32_t t
         kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same in separate arrays without the normal height (x, y and the
+// ellipsoidal height out), as the PROJ pipelines compute.
+void prepared_arrays(benchmark::State &state, std::int32_t source, std::int32_t target,
+                     const std::vector<Point> &points, lagetrans::Evaluation evaluation) {
+    const lagetrans::Transformation transformation =
+        prepared_pair(source, target, lagetrans::HeightMode::ellipsoidal, evaluation);
+    constexpr std::size_t kCount = 4096;
+    std::vector<double> x(kCount), y(kCount), h(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const Point &p = points[i & 63];
+        x[i] = p.x;
+        y[i] = p.y;
+        h[i] = p.z;
+    }
+    std::vector<double> x_out(kCount), y_out(kCount), h_out(kCount);
+    std::vector<std::int32_t> codes(kCount);
+    for (auto _ : state) {
+        transformation.transform(kCount, x.data(), y.data(), h.data(), x_out.data(),
+                                 y_out.data(), h_out.data(), nullptr, codes.data(), 1);
+        benchmark::DoNotOptimize(x_out.data());
+        benchmark::DoNotOptimize(y_out.data());
+        benchmark::DoNotOptimize(h_out.data());
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 std::vector<Point> gk3_box() { return box(5300000, 6000000, 3400000, 3600000); }
 std::vector<Point> soldner_box() { return box(-15000, 35000, 10000, 70000); }
 
@@ -108,6 +136,12 @@ void BM_prepared_batch_fast_GK3_to_UTM32_heights(benchmark::State &state) {
     prepared_batch(state, 103, 432, gk3_box(), lagetrans::Evaluation::fast);
 }
 BENCHMARK(BM_prepared_batch_fast_GK3_to_UTM32_heights)->Unit(benchmark::kMicrosecond);
+
+void BM_prepared_arrays_fast_GK3_to_UTM32_without_normal_height(benchmark::State &state) {
+    prepared_arrays(state, 103, 432, gk3_box(), lagetrans::Evaluation::fast);
+}
+BENCHMARK(BM_prepared_arrays_fast_GK3_to_UTM32_without_normal_height)
+    ->Unit(benchmark::kMicrosecond);
 
 // 262144 points of GK 3 -> UTM 32 with heights in the fast evaluation on
 // state.range(0) threads, wall-clock time: per_point falls with the
@@ -147,6 +181,12 @@ void BM_prepared_batch_fast_Soldner_to_GK4(benchmark::State &state) {
     prepared_batch(state, 950, 104, soldner_box(), lagetrans::Evaluation::fast);
 }
 BENCHMARK(BM_prepared_batch_fast_Soldner_to_GK4)->Unit(benchmark::kMicrosecond);
+
+void BM_prepared_arrays_fast_Soldner_to_GK4_without_normal_height(benchmark::State &state) {
+    prepared_arrays(state, 950, 104, soldner_box(), lagetrans::Evaluation::fast);
+}
+BENCHMARK(BM_prepared_arrays_fast_Soldner_to_GK4_without_normal_height)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_prepared_normal_height_iteration_ETRS89_to_UTM32(benchmark::State &state) {
     prepared(state, 910, 432, lagetrans::HeightMode::normal, box(47.5, 55.0, 6.0, 15.0));

@@ -41,9 +41,15 @@ struct PreparedPair {
                            NanHeight nan_height = NanHeight::as_given) const noexcept;
 
     // transform for count points (three values in, four out and a code
-    // each), in blocks of the pipeline: the same results.
+    // each), in blocks of the pipeline: the same results. Without
+    // normal_height, a batch whose input heights need no model (ellipsoidal
+    // heights, a geocentric source) asks the height model nothing that only
+    // the normal height needs: out[3] is NaN, and a code
+    // from 1000 on, which concerns only the normal height then, becomes 0
+    // (the mark of the seven parameters' position stays). The position and
+    // the ellipsoidal height are the same to the last bit.
     void transform_block(std::size_t count, const double *in, double *out, std::int32_t *codes,
-                         NanHeight nan_height) const noexcept;
+                         NanHeight nan_height, bool normal_height = true) const noexcept;
 
 private:
     std::int32_t run(const double *in, double *out, std::int32_t source_flag,

@@ -61,6 +61,16 @@ void run_in_parallel(std::size_t count, unsigned threads, const Work &work) {
     for (std::thread &thread : pool) thread.join();
 }
 
+// code without what the height model reported (from 1000 on), which
+// concerns the normal height alone; the mark of a position by the seven
+// parameters stays.
+std::int32_t position_code(std::int32_t code) {
+    const bool marked = code >= kGridFallback;
+    const std::int32_t unmarked = marked ? code - kGridFallback : code;
+    if (unmarked < 1000) return code;
+    return marked ? kGridFallback : 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -87,7 +97,7 @@ std::int32_t PreparedPair::transform(const double *in, double *out,
         out[0] = nan;
         out[1] = nan;
     }
-    return code >= kGridFallback ? kGridFallback : 0;
+    return position_code(code);
 }
 
 std::int32_t PreparedPair::run(const double *in, double *out, std::int32_t source_flag,
@@ -122,21 +132,47 @@ void PreparedPair::run_block(int count, const double *in, double *out, std::int3
 }
 
 void PreparedPair::transform_block(std::size_t count, const double *in, double *out,
-                                   std::int32_t *codes, NanHeight nan_height) const noexcept {
-    // Blocks of the pipeline's size; a point whose missing height asks for
-    // other height flags runs alone, with the same results as in a block.
+                                   std::int32_t *codes, NanHeight nan_height,
+                                   bool normal_height) const noexcept {
+    // Without the normal height, a given ellipsoidal height needs no height
+    // step: the target's flag asks for none. (A Bessel target of another
+    // datum still reads the model after the position, see position_code.)
+    const bool skip_normal_height = !normal_height && source_height_flag != -1;
+    const std::int32_t target_flag = skip_normal_height ? 0 : target_height_flag;
+    const bool nan_is_missing = nan_height == NanHeight::missing &&
+                                source_limits.kind != kGeocentricCoordinates;
+    // What the batch leaves out of a finished block of points.
+    const auto finish = [skip_normal_height](int n, double *block_out, std::int32_t *block_codes) {
+        if (!skip_normal_height) return;
+        for (int k = 0; k < n; ++k) {
+            block_out[4 * k + 3] = std::numeric_limits<double>::quiet_NaN();
+            block_codes[k] = position_code(block_codes[k]);
+        }
+    };
+    // Blocks of the pipeline's size, run where they lie; a point whose
+    // missing height asks for other height flags runs alone, with the same
+    // results as in a block, and the rest of its block is gathered.
     double block_in[3 * kPointBlock];
     double block_out[4 * kPointBlock];
     std::int32_t block_codes[kPointBlock];
     std::size_t block_index[kPointBlock];
-    const bool nan_is_missing = nan_height == NanHeight::missing &&
-                                source_limits.kind != kGeocentricCoordinates;
     std::size_t i = 0;
     while (i < count) {
+        const int whole = static_cast<int>(std::min<std::size_t>(kPointBlock, count - i));
+        bool missing = false;
+        for (int k = 0; nan_is_missing && k < whole; ++k) {
+            missing = missing || std::isnan(in[3 * (i + k) + 2]);
+        }
+        if (!missing) {
+            run_block(whole, in + 3 * i, out + 4 * i, codes + i, source_height_flag, target_flag);
+            finish(whole, out + 4 * i, codes + i);
+            i += whole;
+            continue;
+        }
         int n = 0;
         for (; i < count && n < kPointBlock; ++i) {
             const double *point = in + 3 * i;
-            if (nan_is_missing && std::isnan(point[2])) {
+            if (std::isnan(point[2])) {
                 codes[i] = transform(point, out + 4 * i, nan_height);
                 continue;
             }
@@ -146,7 +182,8 @@ void PreparedPair::transform_block(std::size_t count, const double *in, double *
             block_index[n++] = i;
         }
         if (n == 0) continue;
-        run_block(n, block_in, block_out, block_codes, source_height_flag, target_height_flag);
+        run_block(n, block_in, block_out, block_codes, source_height_flag, target_flag);
+        finish(n, block_out, block_codes);
         for (int k = 0; k < n; ++k) {
             std::copy(block_out + 4 * k, block_out + 4 * k + 4, out + 4 * block_index[k]);
             codes[block_index[k]] = block_codes[k];
@@ -301,7 +338,7 @@ void Transformation::transform(std::size_t count, const double *x, const double 
                 in[3 * k + 1] = y[i];
                 in[3 * k + 2] = h != nullptr ? h[i] : 0.0;
             }
-            pair.transform_block(n, in, out, block_codes, nan_height);
+            pair.transform_block(n, in, out, block_codes, nan_height, H_out != nullptr);
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t i = first + k;
                 if (x_out != nullptr) x_out[i] = out[4 * k];

@@ -474,8 +474,12 @@ LAGETRANS_PREPARED_C_API int32_t lagetrans_transform_points(
     int32_t *codes, int32_t threads);
 
 /* count points in separate arrays. h may be NULL (heights 0). Any output
- * array may be NULL when it is not wanted. Returns as
- * lagetrans_transform_points. */
+ * array may be NULL when it is not wanted. Without H_out, no normal height
+ * is computed where the input needs none (ellipsoidal heights, or a
+ * geocentric source): the height model is not read for it, the codes from
+ * 1000 on, which concern only the normal height then, are not given (0
+ * instead, the mark 2000 staying), and x, y and h are the same to the last
+ * bit. Returns as lagetrans_transform_points. */
 LAGETRANS_PREPARED_C_API int32_t lagetrans_transform_arrays(
     const lagetrans_transformation *transformation, int64_t count, const double *x,
     const double *y, const double *h, double *x_out, double *y_out, double *h_out, double *H_out,

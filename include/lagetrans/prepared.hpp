@@ -601,7 +601,13 @@ public:
                    unsigned threads = 1, NanHeight nan_height = NanHeight::as_given) const;
 
     // count points in separate arrays. h may be null (heights 0, given
-    // heights). Any output array may be null when it is not wanted.
+    // heights). Any output array may be null when it is not wanted. Without
+    // H_out, no normal height is computed where the input needs none (its
+    // heights ellipsoidal, or a geocentric source): the model is not read
+    // for it, the codes from 1000 on, which concern only the normal height
+    // then, are not given (0 instead, the mark kGridFallback staying), and
+    // x, y and h are the same to the last bit. Normal input heights need
+    // the model for h and the position, and are unaffected.
     void transform(std::size_t count, const double *x, const double *y, const double *h,
                    double *x_out, double *y_out, double *h_out, double *H_out,
                    std::int32_t *codes, unsigned threads = 1,

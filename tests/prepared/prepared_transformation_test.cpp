@@ -373,3 +373,62 @@ TEST(PreparedTransformation, AMissingHeightGivesThePositionAtHeightZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The arrays without H_out: for ellipsoidal heights (and geocentric
+// sources) the model is not read for the normal height. Over every pair of the example systems, in both
+// evaluations and with points outside the model and outside every system:
+// x, y and h the interleaved batch's to the last bit, and its code but for
+// the model's codes (from 1000 on), which concern only the normal height.
+// Normal heights need the model for everything: the same codes.
+TEST(PreparedTransformation, WithoutTheNormalHeightTheSamePositionAndHeight) {
+    const std::string directory = prepared_test::example_directory();
+    const lagetrans::Directory loaded(directory);
+    int model_codes_left_out = 0;
+    for (const lagetrans::System &source : loaded.systems()) {
+        const std::vector<Point> points =
+            prepared_test::points_in(directory, kSeedSystem, source.lagestatus, 60);
+        std::vector<double> in, x, y, h;
+        for (const Point &p : points) {
+            in.insert(in.end(), p.begin(), p.end());
+            x.push_back(p[0]);
+            y.push_back(p[1]);
+            h.push_back(p[2]);
+        }
+        const std::size_t n = points.size();
+        for (const lagetrans::System &target : loaded.systems()) {
+            for (const auto evaluation : {lagetrans::Evaluation::reference, lagetrans::Evaluation::fast}) {
+                for (const char mode : {'E', 'N'}) {
+                    SCOPED_TRACE("source " + std::to_string(source.lagestatus) + " target " +
+                                 std::to_string(target.lagestatus) + " mode " + mode +
+                                 (evaluation == lagetrans::Evaluation::fast ? " fast" : ""));
+                    lagetrans::TransformationOptions options;
+                    options.heights = height_mode(mode);
+                    options.evaluation = evaluation;
+                    const lagetrans::Transformation t(loaded, source.lagestatus,
+                                                      target.lagestatus, options);
+                    std::vector<double> out(4 * n), ox(n), oy(n), oh(n);
+                    std::vector<std::int32_t> codes(n), array_codes(n);
+                    t.transform(n, in.data(), out.data(), codes.data(), 2);
+                    t.transform(n, x.data(), y.data(), h.data(), ox.data(), oy.data(), oh.data(),
+                                nullptr, array_codes.data(), 2);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        std::int32_t expected = codes[i];
+                        if (t.source_height_flag() != -1 && expected >= 1000) {
+                            expected = expected >= lagetrans::kGridFallback ? lagetrans::kGridFallback : 0;
+                            ++model_codes_left_out;
+                        }
+                        ASSERT_EQ(array_codes[i], expected) << "point " << i;
+                        const double values[3] = {ox[i], oy[i], oh[i]};
+                        ASSERT_TRUE(prepared_test::same_bits(values, &out[4 * i], 3))
+                            << "point " << i;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(model_codes_left_out, 0);
+}
+
+}  // namespace
