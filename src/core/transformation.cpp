@@ -573,15 +573,17 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
         PointWork &p = points[projected[k]];
         p.code = codes[k];
         if (p.code != 0) continue;
+        // Computed in place: a copy through two locals would be read back
+        // in one load from two stores, which the processor cannot forward.
         double *point_out = &out[4 * projected[k]];
-        double x = northing[k];
-        double y = easting[k];
         if (kind == kGaussKruegerCoordinates) {
-            gauss_krueger_target_plane(target_record, p.zone, easting[k], northing[k], &x, &y);
+            gauss_krueger_target_plane(target_record, p.zone, easting[k], northing[k],
+                                       &point_out[0], &point_out[1]);
+        } else {
+            point_out[0] = northing[k];
+            point_out[1] = easting[k];
         }
-        restore_plane_coordinates(target_record, &x, &y);
-        point_out[0] = x;
-        point_out[1] = y;
+        restore_plane_coordinates(target_record, &point_out[0], &point_out[1]);
         point_out[2] = p.plh[2];
         p.finished = true;
     }
