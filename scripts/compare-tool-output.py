@@ -3,10 +3,11 @@
     /usr/bin/python3 scripts/compare-tool-output.py LINUX_OUTPUT WINDOWS_OUTPUT
 
 The two must be the same text line for line, except that a decimal number
-may differ by one unit in its last written decimal: the Windows C runtime
-(mingw-w64's) computes atan2, exp, sin and cos with the x87 instructions,
-whose last bits depend on the processor, so a result that lies within a
-few nanometres of a rounding boundary may round the other way. Numbers
+may differ by one unit in its last written decimal: the mathematical
+functions of the Windows C runtime differ from glibc's in their last bits,
+which the series and iterations carry into the results (up to about half
+a micrometre over the example systems), so a result that lies that close
+to a rounding boundary may round the other way. Numbers
 without decimals (codes, counts, Lagestatus) and everything that is not a
 number must be equal byte for byte. Prints the number of such last-digit
 differences; exits 1 at the first other difference.

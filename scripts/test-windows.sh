@@ -15,9 +15,9 @@
 #    C runtimes' mathematical functions differing in their last bits);
 # 4. the example files through lagetrans.exe: the output the Linux tool's
 #    byte for byte, or but for numbers one unit apart in their last decimal
-#    (scripts/compare-tool-output.py: mingw-w64's mathematical functions
-#    are x87 instructions, whose last bits depend on the processor), and
-#    the same exit status.
+#    (scripts/compare-tool-output.py: the C runtimes' last bits), and the
+#    same exit status;
+# 5. that the DLLs take sin, cos, exp, log, pow and atan2 from msvcrt.dll.
 #
 # Needs: cmake, g++-mingw-w64-x86-64, wine64, /usr/bin/python3, and a Linux
 # build (build/ci, or LAGETRANS_LINUX_BUILD_DIR; configured and built here
@@ -99,6 +99,20 @@ for binary in "$dll" "$prepared_dll" "$loader" "$dump" "$tool"; do
     fi
     shopt -u nocasematch
   done <<<"$imports"
+done
+
+step "mathematical functions from msvcrt.dll"
+# mingw-w64's own sin, cos, exp, log, pow and atan2 are x87 code whose last
+# bits depend on the processor; the library's are the system's.
+for binary in "$dll" "$prepared_dll" "$tool"; do
+  from_msvcrt="$("$objdump" -p "$binary" |
+    awk '/DLL Name:/ { in_msvcrt = (tolower($3) == "msvcrt.dll"); next }
+         in_msvcrt && NF == 3 && $2 ~ /^[0-9]+$/ { print $3 }')"
+  for function in sin cos exp log pow atan2; do
+    grep -qx "$function" <<<"$from_msvcrt" ||
+      fail "$(basename "$binary") does not take $function from msvcrt.dll"
+  done
+  echo "$(basename "$binary"): sin cos exp log pow atan2 from msvcrt.dll"
 done
 
 step "loader test under Wine"
