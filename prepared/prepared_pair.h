@@ -52,10 +52,16 @@ struct PreparedPair {
                          NanHeight nan_height, bool normal_height = true) const noexcept;
 
 private:
+    // The pipeline for one point or a block, with these height flags and
+    // this access to the height model; codes as trans_dll gives them.
     std::int32_t run(const double *in, double *out, std::int32_t source_flag,
-                     std::int32_t target_flag) const noexcept;
+                     std::int32_t target_flag, const HeightModelAccess *access) const noexcept;
     void run_block(int count, const double *in, double *out, std::int32_t *codes,
-                   std::int32_t source_flag, std::int32_t target_flag) const noexcept;
+                   std::int32_t source_flag, std::int32_t target_flag,
+                   const HeightModelAccess *access) const noexcept;
+    // The result of a point whose height is missing from its run at height
+    // 0 with no height steps: no heights out, the code of the position.
+    std::int32_t finish_missing_height(std::int32_t code, double *out) const noexcept;
 };
 
 }  // namespace lagetrans::detail

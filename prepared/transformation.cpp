@@ -71,6 +71,25 @@ std::int32_t position_code(std::int32_t code) {
     return marked ? kGridFallback : 0;
 }
 
+// The height model of a run whose height steps give nothing but the normal
+// height: ellipsoidal input heights (or a geocentric source) with no normal
+// height asked for. Then only a Bessel target of another datum asks the
+// model, after the position, for out[3] and its code, which such a run
+// leaves out; so every answer is "no model" at once, and nothing is read.
+std::int32_t no_undulation(const void *, PipelineEvaluation, double, double,
+                           const GeographicSines *, double *undulation) {
+    *undulation = 0.0;
+    return 110;
+}
+
+std::int32_t no_bessel_axes(const void *, double *a_bessel, double *b_bessel) {
+    *a_bessel = 0.0;
+    *b_bessel = 0.0;
+    return 1110;
+}
+
+constexpr HeightModelAccess kNoNormalHeight = {no_undulation, no_bessel_axes, nullptr, nullptr};
+
 }  // namespace
 
 namespace detail {
@@ -79,15 +98,19 @@ std::int32_t PreparedPair::transform(const double *in, double *out,
                                      NanHeight nan_height) const noexcept {
     if (nan_height == NanHeight::as_given || !std::isnan(in[2]) ||
         source_limits.kind == kGeocentricCoordinates) {
-        return run(in, out, source_height_flag, target_height_flag);
+        return run(in, out, source_height_flag, target_height_flag, &model);
     }
     // A missing height: the position alone, at the ellipsoidal height 0
     // (no height step, so no height model), and no height out.
     const double position[3] = {in[0], in[1], 0.0};
-    const std::int32_t code = run(position, out, 0, 0);
-    // From 1000 on: a Bessel target still asks the model for the normal
-    // height, after the position; its failure concerns no output given. The
-    // mark of a position by the seven parameters stays.
+    const std::int32_t code = run(position, out, 0, 0, &kNoNormalHeight);
+    return finish_missing_height(code, out);
+}
+
+std::int32_t PreparedPair::finish_missing_height(std::int32_t code, double *out) const noexcept {
+    // A failed position keeps its code and zeros. From 1000 on: a Bessel
+    // target asks the model for the normal height after the position; that
+    // concerns no output given. The mark of the seven parameters stays.
     const std::int32_t unmarked = code >= kGridFallback ? code - kGridFallback : code;
     if (unmarked >= 1 && unmarked < 1000) return code;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -101,16 +124,18 @@ std::int32_t PreparedPair::transform(const double *in, double *out,
 }
 
 std::int32_t PreparedPair::run(const double *in, double *out, std::int32_t source_flag,
-                               std::int32_t target_flag) const noexcept {
+                               std::int32_t target_flag,
+                               const HeightModelAccess *access) const noexcept {
     std::int32_t code = 0;
-    run_block(1, in, out, &code, source_flag, target_flag);
+    run_block(1, in, out, &code, source_flag, target_flag, access);
     return code;
 }
 
 void PreparedPair::run_block(int count, const double *in, double *out, std::int32_t *codes,
-                             std::int32_t source_flag, std::int32_t target_flag) const noexcept {
+                             std::int32_t source_flag, std::int32_t target_flag,
+                             const HeightModelAccess *access) const noexcept {
     transform_prepared_block(count, in, out, codes, source_read.record, target_read.record,
-                             target_read.zone_number, source_flag, target_flag, &setup, &model,
+                             target_read.zone_number, source_flag, target_flag, &setup, access,
                              grids.uses.empty() ? nullptr : &grid_access);
     for (int i = 0; i < count; ++i) {
         std::int32_t result = codes[i];
@@ -135,13 +160,10 @@ void PreparedPair::transform_block(std::size_t count, const double *in, double *
                                    std::int32_t *codes, NanHeight nan_height,
                                    bool normal_height) const noexcept {
     // Without the normal height, a given ellipsoidal height needs no height
-    // step: the target's flag asks for none. (A Bessel target of another
-    // datum still reads the model after the position, see position_code.)
+    // step: the target's flag asks for none, and the model is not read.
     const bool skip_normal_height = !normal_height && source_height_flag != -1;
     const std::int32_t target_flag = skip_normal_height ? 0 : target_height_flag;
-    const bool nan_is_missing = nan_height == NanHeight::missing &&
-                                source_limits.kind != kGeocentricCoordinates;
-    // What the batch leaves out of a finished block of points.
+    const HeightModelAccess *access = skip_normal_height ? &kNoNormalHeight : &model;
     const auto finish = [skip_normal_height](int n, double *block_out, std::int32_t *block_codes) {
         if (!skip_normal_height) return;
         for (int k = 0; k < n; ++k) {
@@ -149,44 +171,59 @@ void PreparedPair::transform_block(std::size_t count, const double *in, double *
             block_codes[k] = position_code(block_codes[k]);
         }
     };
-    // Blocks of the pipeline's size, run where they lie; a point whose
-    // missing height asks for other height flags runs alone, with the same
-    // results as in a block, and the rest of its block is gathered.
-    double block_in[3 * kPointBlock];
-    double block_out[4 * kPointBlock];
-    std::int32_t block_codes[kPointBlock];
-    std::size_t block_index[kPointBlock];
-    std::size_t i = 0;
-    while (i < count) {
+    const bool nan_is_missing = nan_height == NanHeight::missing &&
+                                source_limits.kind != kGeocentricCoordinates;
+    // Blocks of the pipeline's size, run where they lie. A block with
+    // missing heights runs as two: the points with heights, and those
+    // without at height 0 with no height steps, each as it runs alone.
+    for (std::size_t i = 0; i < count; i += kPointBlock) {
         const int whole = static_cast<int>(std::min<std::size_t>(kPointBlock, count - i));
-        bool missing = false;
+        const double *block = in + 3 * i;
+        bool any_missing = false;
         for (int k = 0; nan_is_missing && k < whole; ++k) {
-            missing = missing || std::isnan(in[3 * (i + k) + 2]);
+            any_missing = any_missing || std::isnan(block[3 * k + 2]);
         }
-        if (!missing) {
-            run_block(whole, in + 3 * i, out + 4 * i, codes + i, source_height_flag, target_flag);
+        if (!any_missing) {
+            run_block(whole, block, out + 4 * i, codes + i, source_height_flag, target_flag, access);
             finish(whole, out + 4 * i, codes + i);
-            i += whole;
             continue;
         }
-        int n = 0;
-        for (; i < count && n < kPointBlock; ++i) {
-            const double *point = in + 3 * i;
-            if (std::isnan(point[2])) {
-                codes[i] = transform(point, out + 4 * i, nan_height);
-                continue;
+        double given_in[3 * kPointBlock];
+        double missing_in[3 * kPointBlock];
+        int given_index[kPointBlock];
+        int missing_index[kPointBlock];
+        int given = 0;
+        int missing = 0;
+        for (int k = 0; k < whole; ++k) {
+            const double *point = block + 3 * k;
+            const bool is_missing = std::isnan(point[2]);
+            double *to = is_missing ? &missing_in[3 * missing] : &given_in[3 * given];
+            to[0] = point[0];
+            to[1] = point[1];
+            to[2] = is_missing ? 0.0 : point[2];
+            if (is_missing) {
+                missing_index[missing++] = k;
+            } else {
+                given_index[given++] = k;
             }
-            block_in[3 * n] = point[0];
-            block_in[3 * n + 1] = point[1];
-            block_in[3 * n + 2] = point[2];
-            block_index[n++] = i;
         }
-        if (n == 0) continue;
-        run_block(n, block_in, block_out, block_codes, source_height_flag, target_flag);
-        finish(n, block_out, block_codes);
-        for (int k = 0; k < n; ++k) {
-            std::copy(block_out + 4 * k, block_out + 4 * k + 4, out + 4 * block_index[k]);
-            codes[block_index[k]] = block_codes[k];
+        double block_out[4 * kPointBlock];
+        std::int32_t block_codes[kPointBlock];
+        if (given > 0) {
+            run_block(given, given_in, block_out, block_codes, source_height_flag, target_flag,
+                      access);
+            finish(given, block_out, block_codes);
+            for (int k = 0; k < given; ++k) {
+                const std::size_t at = i + static_cast<std::size_t>(given_index[k]);
+                std::copy(block_out + 4 * k, block_out + 4 * k + 4, out + 4 * at);
+                codes[at] = block_codes[k];
+            }
+        }
+        run_block(missing, missing_in, block_out, block_codes, 0, 0, &kNoNormalHeight);
+        for (int k = 0; k < missing; ++k) {
+            const std::size_t at = i + static_cast<std::size_t>(missing_index[k]);
+            codes[at] = finish_missing_height(block_codes[k], block_out + 4 * k);
+            std::copy(block_out + 4 * k, block_out + 4 * k + 4, out + 4 * at);
         }
     }
 }

@@ -432,3 +432,60 @@ TEST(PreparedTransformation, WithoutTheNormalHeightTheSamePositionAndHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Missing heights among given ones in every position of a block (a third
+// of them, then a whole block missing, then one given among missing ones):
+// each point's results in a batch, interleaved and in arrays, are its own
+// alone, to the last bit, in both evaluations and height modes, with a
+// height model that covers only part of the points.
+TEST(PreparedTransformation, MissingHeightsInABatchAsAlone) {
+    const std::string directory = prepared_test::example_directory();
+    const lagetrans::Directory loaded(directory);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<std::int32_t, std::int32_t> pairs[] = {
+        {103, 432}, {432, 103}, {950, 104}, {910, 911}, {100, 489}, {489, 950}};
+    for (const auto &[source, target] : pairs) {
+        std::vector<Point> points = prepared_test::points_in(directory, kSeedSystem, source, 60);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const bool missing = (i < 30 && i % 3 == 1) || (i >= 32 && i < 48 && i != 40);
+            if (missing) points[i][2] = nan;
+        }
+        std::vector<double> in, x, y, h;
+        for (const Point &p : points) {
+            in.insert(in.end(), p.begin(), p.end());
+            x.push_back(p[0]);
+            y.push_back(p[1]);
+            h.push_back(p[2]);
+        }
+        const std::size_t n = points.size();
+        for (const auto evaluation : {lagetrans::Evaluation::reference, lagetrans::Evaluation::fast}) {
+            for (const char mode : {'E', 'N'}) {
+                SCOPED_TRACE(std::to_string(source) + " -> " + std::to_string(target) + " " + mode +
+                             (evaluation == lagetrans::Evaluation::fast ? " fast" : ""));
+                lagetrans::TransformationOptions options;
+                options.heights = height_mode(mode);
+                options.evaluation = evaluation;
+                const lagetrans::Transformation t(loaded, source, target, options);
+                std::vector<double> out(4 * n), ox(n), oy(n), oh(n), oH(n);
+                std::vector<std::int32_t> codes(n), array_codes(n);
+                t.transform(n, in.data(), out.data(), codes.data(), 2, lagetrans::NanHeight::missing);
+                t.transform(n, x.data(), y.data(), h.data(), ox.data(), oy.data(), oh.data(),
+                            oH.data(), array_codes.data(), 2, lagetrans::NanHeight::missing);
+                for (std::size_t i = 0; i < n; ++i) {
+                    double alone[4];
+                    const std::int32_t code = t.transform(points[i][0], points[i][1], points[i][2],
+                                                          alone, lagetrans::NanHeight::missing);
+                    ASSERT_EQ(codes[i], code) << "point " << i;
+                    ASSERT_EQ(array_codes[i], code) << "point " << i;
+                    ASSERT_TRUE(prepared_test::same_bits(&out[4 * i], alone, 4)) << "point " << i;
+                    const double arrays[4] = {ox[i], oy[i], oh[i], oH[i]};
+                    ASSERT_TRUE(prepared_test::same_bits(arrays, alone, 4)) << "point " << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
