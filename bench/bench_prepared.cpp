@@ -15,6 +15,7 @@
 
 #include "bench_points.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -136,6 +137,26 @@ void BM_prepared_batch_fast_GK3_to_UTM32_heights(benchmark::State &state) {
     prepared_batch(state, 103, 432, gk3_box(), lagetrans::Evaluation::fast);
 }
 BENCHMARK(BM_prepared_batch_fast_GK3_to_UTM32_heights)->Unit(benchmark::kMicrosecond);
+
+// Two-dimensional data: every height missing (NaN, NanHeight::missing),
+// as Python passes points without heights.
+void BM_prepared_batch_fast_GK3_to_UTM32_missing_heights(benchmark::State &state) {
+    const lagetrans::Transformation transformation = prepared_pair(
+        103, 432, lagetrans::HeightMode::ellipsoidal, lagetrans::Evaluation::fast);
+    constexpr std::size_t kCount = 4096;
+    std::vector<double> in = interleaved(gk3_box(), kCount);
+    for (std::size_t i = 0; i < kCount; ++i) in[3 * i + 2] = std::nan("");
+    std::vector<double> out(4 * kCount);
+    std::vector<std::int32_t> codes(kCount);
+    for (auto _ : state) {
+        transformation.transform(kCount, in.data(), out.data(), codes.data(), 1,
+                                 lagetrans::NanHeight::missing);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_prepared_batch_fast_GK3_to_UTM32_missing_heights)->Unit(benchmark::kMicrosecond);
 
 void BM_prepared_arrays_fast_GK3_to_UTM32_without_normal_height(benchmark::State &state) {
     prepared_arrays(state, 103, 432, gk3_box(), lagetrans::Evaluation::fast);
