@@ -12,12 +12,15 @@
 //
 // The import library keeps msvcrt.dll's entries (__imp_sin, ...) where
 // mingw-w64 replaced the functions, so the definitions below, which the
-// linker takes before the runtime's archive, call them. sincos, which the
-// compiler makes of a sine and a cosine of one argument, is one of
-// mingw-w64's (msvcrt.dll has none): it calls both. expm1, log1p and atanh
-// have no counterpart in msvcrt.dll and stay mingw-w64's; the fast
-// evaluation's baseline lanes use the first two beyond 0.125 only, the
-// Gauss-Krueger series the third once per system.
+// linker takes before the runtime's archive, call them. Each replaces an
+// object of mingw-w64's that defines it alone, so that a program linking
+// the static libraries links either. The Windows builds compile with
+// -fno-builtin-sin -fno-builtin-cos: otherwise the compiler joins a sine
+// and a cosine of one argument into mingw-w64's sincos (x87 code, in an
+// object with sincosf and sincosl). expm1, log1p and atanh have no
+// counterpart in msvcrt.dll and stay mingw-w64's; the fast evaluation's
+// baseline lanes use the first two beyond 0.125 only, the Gauss-Krueger
+// series the third once per system.
 #if defined(_WIN32) && defined(__MINGW32__)
 
 extern "C" {
@@ -35,11 +38,6 @@ double exp(double x) { return __imp_exp(x); }
 double log(double x) { return __imp_log(x); }
 double pow(double x, double y) { return __imp_pow(x, y); }
 double atan2(double y, double x) { return __imp_atan2(y, x); }
-
-void sincos(double x, double *sine, double *cosine) {
-    *sine = __imp_sin(x);
-    *cosine = __imp_cos(x);
-}
 
 }  // extern "C"
 
