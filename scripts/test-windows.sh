@@ -17,7 +17,8 @@
 #    byte for byte, or but for numbers one unit apart in their last decimal
 #    (scripts/compare-tool-output.py: the C runtimes' last bits), and the
 #    same exit status;
-# 5. that the DLLs take sin, cos, exp, log, pow and atan2 from msvcrt.dll.
+# 5. that the DLLs take sin, cos, exp, log, pow and atan2 from msvcrt.dll;
+# 6. a C++ program against the static library (tests/windows).
 #
 # Needs: cmake, g++-mingw-w64-x86-64, wine64, /usr/bin/python3, and a Linux
 # build (build/ci, or LAGETRANS_LINUX_BUILD_DIR; configured and built here
@@ -39,7 +40,7 @@ cmake -S "$root" -B "$build" \
   -DCMAKE_BUILD_TYPE=Release \
   -DLAGETRANS_BUILD_TESTS=OFF -DLAGETRANS_BUILD_BENCH=OFF -DLAGETRANS_BUILD_TOOLS=ON
 cmake --build "$build" --target lagetrans loader_test lagetrans_prepared prepared_dump \
-  lagetrans_cli -j "$jobs"
+  lagetrans_cli static_link_test -j "$jobs"
 
 dll="$build/lagetrans.dll"
 prepared_dll="$build/lagetrans_prepared.dll"
@@ -147,6 +148,11 @@ trap cleanup EXIT
 status=0
 (cd "$build" && timeout 600 "$wine" "$loader") || status=$?
 [[ $status -eq 0 ]] || fail "loader test failed under Wine (exit status $status)"
+
+step "a C++ program against the static library under Wine"
+static_status=0
+(cd "$root" && timeout 120 "$wine" "$build/static_link_test.exe" data/systems) || static_status=$?
+[[ $static_status -eq 0 ]] || fail "static_link_test.exe failed under Wine (exit status $static_status)"
 
 step "Linux programs to compare with ($linux_build)"
 if [[ ! -f "$linux_build/CMakeCache.txt" ]]; then
