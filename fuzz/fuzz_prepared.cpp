@@ -18,11 +18,15 @@
 //   end in no fault, whatever extents.txt holds; a point with a missing
 //   height (NaN) gives the position of height 0.
 // - the fast evaluation of the same pair sets up alike and gives a point
-//   the same bits alone and in the batch, a failed point all zeros.
+//   the same bits alone and in the batch, a failed point all zeros;
+// - in both evaluations, separate arrays without H give the batch's x, y
+//   and h, and its codes but for the model's where the input heights need
+//   none; a batch with missing heights gives each point's own results.
 #include <array>
 #include <cmath>
 #include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,51 @@ struct Control {
     std::int32_t target = 0;
     std::vector<std::array<double, 3>> points;
 };
+
+// The batch's other forms against the interleaved one (in, batch, codes):
+// the arrays without H, and the points with every other height missing.
+void check_batch_forms(const lagetrans::Transformation &transformation,
+                       const std::vector<std::array<double, 3>> &points,
+                       const std::vector<double> &batch, const std::vector<std::int32_t> &codes) {
+    const std::size_t n = points.size();
+    std::vector<double> x(n), y(n), h(n), x_out(n), y_out(n), h_out(n);
+    std::vector<std::int32_t> array_codes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = points[i][0];
+        y[i] = points[i][1];
+        h[i] = points[i][2];
+    }
+    transformation.transform(n, x.data(), y.data(), h.data(), x_out.data(), y_out.data(),
+                             h_out.data(), nullptr, array_codes.data(), 2);
+    const bool model_for_input = transformation.source_height_flag() == -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int32_t expected = codes[i];
+        const bool marked = expected >= lagetrans::kGridFallback;
+        if (!model_for_input && (marked ? expected - lagetrans::kGridFallback : expected) >= 1000) {
+            expected = marked ? lagetrans::kGridFallback : 0;
+        }
+        FUZZ_CHECK(array_codes[i] == expected);
+        const double values[3] = {x_out[i], y_out[i], h_out[i]};
+        FUZZ_CHECK(std::memcmp(values, &batch[4 * i], sizeof values) == 0);
+    }
+
+    std::vector<double> in;
+    for (std::size_t i = 0; i < n; ++i) {
+        in.insert(in.end(), points[i].begin(), points[i].end());
+        if (i % 2 == 1) in.back() = std::nan("");
+    }
+    std::vector<double> out(4 * n);
+    std::vector<std::int32_t> missing_codes(n);
+    transformation.transform(n, in.data(), out.data(), missing_codes.data(), 2,
+                             lagetrans::NanHeight::missing);
+    for (std::size_t i = 0; i < n; ++i) {
+        double alone[4];
+        const std::int32_t code = transformation.transform(in[3 * i], in[3 * i + 1], in[3 * i + 2],
+                                                           alone, lagetrans::NanHeight::missing);
+        FUZZ_CHECK(missing_codes[i] == code);
+        FUZZ_CHECK(std::memcmp(&out[4 * i], alone, sizeof alone) == 0);
+    }
+}
 
 Control read_control(const std::string &text) {
     Control control;
@@ -204,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 (position != 0 || (std::isnan(missing[2]) && std::isnan(missing[3])));
             FUZZ_CHECK(same_as_given || position_only);
         }
+        check_batch_forms(*transformation, control.points, batch, codes);
 
         lagetrans::TransformationOptions options;
         options.heights = heights;
@@ -220,6 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 for (double v : out) FUZZ_CHECK(v == 0.0);
             }
         }
+        check_batch_forms(fast, control.points, batch, codes);
     }
     return 0;
 }
