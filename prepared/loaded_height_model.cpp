@@ -102,6 +102,21 @@ LoadedHeightModel::LoadedHeightModel(const std::string &directory, std::int64_t 
     close_text_file(file);
 }
 
+bool LoadedHeightModel::regular_cell_values(const GridCell &cell, double *values) const noexcept {
+    const std::int64_t held = line_count_ * kGridValuesPerLine;
+    const std::int64_t left_values[2] = {cell.lower_left, cell.upper_left};
+    for (int k = 0; k < 2; ++k) {
+        const std::int64_t m = left_values[k];
+        if (m < 0 || m >= held - 1) return false;
+        const auto line = static_cast<std::size_t>(m / kGridValuesPerLine);
+        const auto right_line = static_cast<std::size_t>((m + 1) / kGridValuesPerLine);
+        if (unreadable_[line] != 0 || unreadable_[right_line] != 0) return false;
+        values[2 * k] = values_[static_cast<std::size_t>(m)];
+        values[2 * k + 1] = values_[static_cast<std::size_t>(m + 1)];
+    }
+    return true;
+}
+
 HeightModelAccess LoadedHeightModel::access() const noexcept {
     return HeightModelAccess{&LoadedHeightModel::undulation, &LoadedHeightModel::bessel_axes,
                              this, &LoadedHeightModel::undulation_block};
@@ -159,8 +174,10 @@ void LoadedHeightModel::undulation_block(const void *model, PipelineEvaluation e
     for (int i = 0; i < count; ++i) {
         if (codes[i] != 0) continue;
         double values[4];
-        codes[i] = read_grid_cell_held(&LoadedHeightModel::grid_line, self, cells[i], values);
-        if (codes[i] != 0) continue;
+        if (!self->regular_cell_values(cells[i], values)) {
+            codes[i] = read_grid_cell_held(&LoadedHeightModel::grid_line, self, cells[i], values);
+            if (codes[i] != 0) continue;
+        }
         undulation[i] = undulation_of_cell(values, cells[i], separations[i]);
     }
 }

@@ -56,6 +56,13 @@ private:
                                  std::int32_t *codes);
     static std::int32_t bessel_axes(const void *model, double *a_bessel, double *b_bessel);
     static bool grid_line(const void *model, std::int64_t index, GridLineValues *line);
+    // The four values of a cell (lower left and right, upper left and
+    // right) straight from the held values, where the lines of all four
+    // are held and regular with every value readable: then consecutive
+    // values are neighbours in values_, a line's last and the next line's
+    // first too. false elsewhere, where read_grid_cell_held gives the
+    // results (the same values where this one gives them).
+    bool regular_cell_values(const GridCell &cell, double *values) const noexcept;
 
     void read_grid(std::FILE *file);
 
