@@ -450,6 +450,24 @@ void target_geographic(const PairSetup *setup, const double *target_record, int 
     }
 }
 
+// A point of a Soldner or Gauss-Krueger target from its projection's
+// easting and northing (and the zone of a Gauss-Krueger one) to the
+// system's plane coordinates, with its height: point_out[0..2]. Computed in
+// place: a copy through two locals would be read back in one load from two
+// stores, which the processor cannot forward.
+void write_target_plane(const double *target_record, CoordinateKind kind, std::int32_t zone,
+                        double easting, double northing, double h, double *point_out) {
+    if (kind == kGaussKruegerCoordinates) {
+        gauss_krueger_target_plane(target_record, zone, easting, northing, &point_out[0],
+                                   &point_out[1]);
+    } else {
+        point_out[0] = northing;
+        point_out[1] = easting;
+    }
+    restore_plane_coordinates(target_record, &point_out[0], &point_out[1]);
+    point_out[2] = h;
+}
+
 // The block's points from the target ellipsoid (p->plh, with the grids'
 // position where it applies) to the target system's coordinates in out.
 void geographic_to_target(const PairSetup *setup, const double *target_record,
@@ -513,12 +531,8 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
                                               meridian->lambda0, pair, kAngleTolerance,
                                               kLengthTolerance, kSeriesTolerance);
             if (p.code != 0) continue;
-            double x = pair[1];
-            double y = pair[0];
-            restore_plane_coordinates(target_record, &x, &y);
-            point_out[0] = x;
-            point_out[1] = y;
-            point_out[2] = p.plh[2];
+            write_target_plane(target_record, kind, p.zone, pair[0], pair[1], p.plh[2],
+                               point_out);
             p.finished = true;
             continue;
         }
@@ -528,13 +542,8 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
             p.code = geographic_to_conformal_at(&setup->target_arc, a, phi, lambda, phi_origin,
                                                 p.central_meridian, pair, kLengthTolerance);
             if (p.code != 0) continue;
-            double x = 0;
-            double y = 0;
-            gauss_krueger_target_plane(target_record, p.zone, pair[0], pair[1], &x, &y);
-            restore_plane_coordinates(target_record, &x, &y);
-            point_out[0] = x;
-            point_out[1] = y;
-            point_out[2] = p.plh[2];
+            write_target_plane(target_record, kind, p.zone, pair[0], pair[1], p.plh[2],
+                               point_out);
             p.finished = true;
             continue;
         }
@@ -573,18 +582,8 @@ void geographic_to_target(const PairSetup *setup, const double *target_record,
         PointWork &p = points[projected[k]];
         p.code = codes[k];
         if (p.code != 0) continue;
-        // Computed in place: a copy through two locals would be read back
-        // in one load from two stores, which the processor cannot forward.
-        double *point_out = &out[4 * projected[k]];
-        if (kind == kGaussKruegerCoordinates) {
-            gauss_krueger_target_plane(target_record, p.zone, easting[k], northing[k],
-                                       &point_out[0], &point_out[1]);
-        } else {
-            point_out[0] = northing[k];
-            point_out[1] = easting[k];
-        }
-        restore_plane_coordinates(target_record, &point_out[0], &point_out[1]);
-        point_out[2] = p.plh[2];
+        write_target_plane(target_record, kind, p.zone, easting[k], northing[k], p.plh[2],
+                           &out[4 * projected[k]]);
         p.finished = true;
     }
 }

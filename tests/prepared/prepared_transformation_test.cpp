@@ -376,6 +376,22 @@ TEST(PreparedTransformation, AMissingHeightGivesThePositionAtHeightZero) {
 
 namespace {
 
+// Points interleaved (x, y, h after one another) and in separate arrays.
+struct PointArrays {
+    std::vector<double> in, x, y, h;
+};
+
+PointArrays arrays_of(const std::vector<Point> &points) {
+    PointArrays arrays;
+    for (const Point &p : points) {
+        arrays.in.insert(arrays.in.end(), p.begin(), p.end());
+        arrays.x.push_back(p[0]);
+        arrays.y.push_back(p[1]);
+        arrays.h.push_back(p[2]);
+    }
+    return arrays;
+}
+
 // The arrays without H_out: for ellipsoidal heights (and geocentric
 // sources) the model is not read for the normal height. Over every pair of the example systems, in both
 // evaluations and with points outside the model and outside every system:
@@ -389,13 +405,8 @@ TEST(PreparedTransformation, WithoutTheNormalHeightTheSamePositionAndHeight) {
     for (const lagetrans::System &source : loaded.systems()) {
         const std::vector<Point> points =
             prepared_test::points_in(directory, kSeedSystem, source.lagestatus, 60);
-        std::vector<double> in, x, y, h;
-        for (const Point &p : points) {
-            in.insert(in.end(), p.begin(), p.end());
-            x.push_back(p[0]);
-            y.push_back(p[1]);
-            h.push_back(p[2]);
-        }
+        const PointArrays arrays = arrays_of(points);
+        const std::vector<double> &in = arrays.in, &x = arrays.x, &y = arrays.y, &h = arrays.h;
         const std::size_t n = points.size();
         for (const lagetrans::System &target : loaded.systems()) {
             for (const auto evaluation : {lagetrans::Evaluation::reference, lagetrans::Evaluation::fast}) {
@@ -452,13 +463,8 @@ TEST(PreparedTransformation, MissingHeightsInABatchAsAlone) {
             const bool missing = (i < 30 && i % 3 == 1) || (i >= 32 && i < 48 && i != 40);
             if (missing) points[i][2] = nan;
         }
-        std::vector<double> in, x, y, h;
-        for (const Point &p : points) {
-            in.insert(in.end(), p.begin(), p.end());
-            x.push_back(p[0]);
-            y.push_back(p[1]);
-            h.push_back(p[2]);
-        }
+        const PointArrays arrays = arrays_of(points);
+        const std::vector<double> &in = arrays.in, &x = arrays.x, &y = arrays.y, &h = arrays.h;
         const std::size_t n = points.size();
         for (const auto evaluation : {lagetrans::Evaluation::reference, lagetrans::Evaluation::fast}) {
             for (const char mode : {'E', 'N'}) {
